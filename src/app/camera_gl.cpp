@@ -1,0 +1,3 @@
+// PLACEHOLDER: replaced by the world module.
+#include "app/camera.h"
+void updateMouseLook() {}

@@ -1,0 +1,120 @@
+// Draws one frame: the passes in their fixed order with the GL state each one needs between them.
+#include "app/frame.h"
+
+#include "app/camera.h"
+#include "app/keytable.h"
+#include "app/startup.h"
+#include "game/particles.h"
+#include "render/caustics.h"
+#include "render/frustum.h"
+#include "render/overlay.h"
+#include "render/reflection.h"
+#include "render/scene.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+namespace {
+bool transparencyOn() { return KeyTable[transparencyOffEntry] == 0; }
+
+void updateAndDrawParticles()
+{
+    sampleFrameTime(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
+    updateParticles(*glowEmitter);
+    updateParticles(*redEmitter);
+    updateParticles(*smokeEmitter);
+    updateParticles(*bubbleEmitter);
+
+    // Sprites are depth-tested against the scene but write no depth, so they never hide each other.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    if (transparencyOn()) glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+
+    // Smoke darkens what lies behind it where its sprite is bright.
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    drawParticles(*smokeEmitter);
+
+    // Glow, sparks and bubbles add light.
+    glBlendFunc(GL_DST_ALPHA, GL_ONE);
+    drawParticles(*glowEmitter);
+    drawParticles(*redEmitter);
+    aimBubbleEmitter(*bubbleEmitter, camera.centre.x, camera.centre.y, camera.centre.z);
+    drawParticles(*bubbleEmitter);
+
+    glDepthMask(GL_TRUE);
+    if (transparencyOn()) glDisable(GL_BLEND);
+}
+}  // namespace
+
+void drawFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+    updateMouseLook();
+    updateMovement();
+    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
+              camera.up.x, camera.up.y, camera.up.z);
+    // Sent under the view transform so the light stays fixed in the world.
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    extractFrustumPlanes();
+
+    glPushMatrix();
+    drawReflection();
+    glPopMatrix();
+
+    drawScene(0);
+
+    // The caustics pass lands only on the surfaces just drawn (equal depth) and, unless
+    // transparency is off, multiplies the frame by the caustics texels.
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_EQUAL);
+    if (transparencyOn()) {
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+        glEnable(GL_BLEND);
+    }
+    drawCaustics(1);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    if (transparencyOn()) glDisable(GL_BLEND);
+
+    // Particles are never fogged.
+    glDisable(GL_FOG);
+    glPushMatrix();
+    updateAndDrawParticles();
+    glPopMatrix();
+
+    glEnable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    drawOverlay();
+    glPopMatrix();
+    glEnable(GL_TEXTURE_2D);
+
+    // A picking frame draws nothing visible: presenting it would flash an empty picture.
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    if (renderMode == GL_RENDER) glutSwapBuffers();
+}
+
+void onDisplay() { drawFrame(); }
+
+void onReshape(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    // A zero height (a minimised window) has no finite aspect: keep the last good projection.
+    if (height > 0) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(60.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    windowWidth = width;
+    windowHeight = height;
+}
+
+void onTimer(int value)
+{
+    glutPostRedisplay();
+    glutTimerFunc(static_cast<unsigned>(value), onTimer, value);
+}

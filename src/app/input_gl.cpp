@@ -1,0 +1,52 @@
+// Keyboard and mouse callbacks: keys only record state for the frame; a left click picks or drops.
+#include "app/input.h"
+
+#include "app/frame.h"
+#include "app/keytable.h"
+#include "app/picking.h"
+#include "game/carry_bubble.h"
+#include "platform/pointer.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+
+namespace {
+constexpr int gameWindow = 1;
+}
+
+void onKeyDown(unsigned char key, int, int)
+{
+    if (key == escapeKey) {
+        glutDestroyWindow(gameWindow);
+        std::exit(0);
+    }
+    pressCharacterKey(key);
+}
+
+void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key); }
+
+void onSpecialKey(int code, int, int)
+{
+    const int value = toggleSpecialKey(code);
+    if (code != GLUT_KEY_F3 || value < 0) return;
+    if (value == 1) {
+        glDisable(GL_TEXTURE_2D);
+        glPolygonMode(GL_FRONT, GL_LINE);
+        glPolygonMode(GL_BACK, GL_LINE);
+    } else {
+        glEnable(GL_TEXTURE_2D);
+        glPolygonMode(GL_FRONT, GL_FILL);
+        glPolygonMode(GL_BACK, GL_FILL);
+    }
+}
+
+void onMouse(int button, int state, int x, int y)
+{
+    if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON) return;
+    warpPointer(windowWidth / 2, windowHeight / 2);
+    if (carryBubble.carried)
+        dropCarriedBubble();
+    else
+        pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
+}

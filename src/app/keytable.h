@@ -1,0 +1,18 @@
+// The shared table of held character keys and toggled special keys that every frame reads.
+#pragma once
+
+constexpr int keyTableSize = 256;
+
+// Character keys and special keys share entries: F8 and Backspace are 8, F9 and Tab 9, Left and 'd' 100.
+extern unsigned char KeyTable[keyTableSize];
+
+void pressCharacterKey(unsigned char key);
+void releaseCharacterKey(unsigned char key);
+// Flips the entry of a special-key code and returns its new value; codes outside the table are ignored (-1).
+int toggleSpecialKey(int code);
+
+constexpr unsigned char escapeKey = 27;
+constexpr int frameRateEntry = 2;
+constexpr int wireframeEntry = 3;
+constexpr int cullingEntry = 8;
+constexpr int transparencyOffEntry = 9;

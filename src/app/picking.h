@@ -1,0 +1,10 @@
+// Picking the free bubble with a one-pixel GL selection frame around a click.
+#pragma once
+
+#include <cstdint>
+
+constexpr int selectionBufferWords = 64;
+
+void pickAt(int x, int y);
+// Prints every hit record and takes the bubble when a record of name 10 or more lies near enough.
+void processHits(int hitCount, const std::uint32_t* buffer);

@@ -1,0 +1,19 @@
+// Reads a whole image file and decodes it with DevIL into tightly packed 8-bit RGB rows.
+#pragma once
+
+#include <IL/il.h>
+
+#include <memory>
+
+struct RgbImage {
+    unsigned imageName = 0;  // DevIL image name used for the decode, already deleted
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<unsigned char[]> pixels;  // width * height * 3 bytes, rows as DevIL delivers them
+};
+
+// imageType is IL_BMP, IL_JPG or IL_TIF. Never fails: an unreadable file gives a 1x1 neutral
+// image (and one line on standard error), so callers always get sizes and pixels that agree.
+RgbImage readImageRgb(const char* path, ILenum imageType);
+// The same, reporting whether the file really decoded.
+RgbImage readImageRgb(const char* path, ILenum imageType, bool& decoded);

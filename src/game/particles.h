@@ -1,0 +1,42 @@
+// Point-sprite particle emitters: glow fountain, red sparks, smoke, and bubbles rising from the fish.
+#pragma once
+
+struct Particle {
+    float position[3];
+    float velocity[3];
+    float birthTime;
+    Particle* next;
+};
+
+struct ParticleSystem {
+    unsigned texture = 0;
+    Particle* activeList = nullptr;  // newest first
+    Particle* freeList = nullptr;    // retired particles kept for reuse
+    int activeCount = 0;
+    float emitterTime = 0.0f;
+    float lastEmission = 0.0f;
+    float maxPointSize = 1.0f;
+    int maxParticles = 1;
+    int emitCount = 1;
+    float emitInterval = 1.0f;
+    float lifetime = 1.0f;
+    float pointSize = 1.0f;
+    float emitterPosition[3] = {0.0f, 0.0f, 0.0f};
+    float startVelocity[3] = {0.0f, 0.0f, 0.0f};
+    float acceleration[3] = {0.0f, 0.0f, 0.0f};
+    float flowVelocity[3] = {0.0f, 0.0f, 0.0f};
+    float spread = 1.0f;
+};
+
+extern ParticleSystem* glowEmitter;
+extern ParticleSystem* redEmitter;
+extern ParticleSystem* smokeEmitter;
+extern ParticleSystem* bubbleEmitter;
+
+void createParticleSystems();
+void loadParticleTexture(ParticleSystem& emitter, const char* path);
+void updateParticles(ParticleSystem& emitter);
+void drawParticles(ParticleSystem& emitter);
+void randomUnitVector(float out[3]);
+// The frame's re-aiming of the bubble emitter at the fish: two random draws, fixed settings.
+void aimBubbleEmitter(ParticleSystem& emitter, float x, float y, float z);

@@ -1,0 +1,62 @@
+// The pyramid of 385 coloured bubbles on a trapdoor above the caged fish, and the end of the game.
+#pragma once
+
+#include "assets/obj_struct.h"
+
+#include <array>
+#include <vector>
+
+namespace Wavorin {
+
+struct PyramidBubble {
+    int colour = 0;  // 1..6, or 0 for an emptied slot
+    float x = 0.0f;  // pyramid coordinates; the scene x is x + 5
+    float y = 0.0f;
+    float z = 0.0f;
+    bool visited = false;
+};
+
+}  // namespace Wavorin
+
+constexpr int pyramidLevels = 10;
+constexpr int pyramidBubbleCount = 385;
+
+struct Pyramid {
+    std::vector<Wavorin::PyramidBubble> bubbles;
+    Wavorin::ObjStruct trapdoorMesh;
+    Wavorin::ObjStruct cagedFishMesh;
+    float spacing = 1.0f;
+    int groupCount = 0;
+    bool transparencyOff = false;
+    int trapdoorAngle = 0;
+    bool endSequence = false;
+    double fishX = 9.0, fishY = -2.5, fishZ = 4.0;
+    double fishSpin = 0.0;
+    bool cleared = false;
+    int standingLevels = pyramidLevels;
+
+    // Loads the trapdoor and caged-fish meshes, seeds the generator from the clock, builds the bubbles.
+    Pyramid();
+    // The same without touching any file: for tests and tools.
+    struct WithoutMeshes {};
+    explicit Pyramid(WithoutMeshes);
+
+    int countLiveBubbles() const;
+    void clearVisitedMarks();
+    void clearPyramid();
+
+    // Returns (-1, -1, -1) when the drop misses, else the centre of the bubble placed.
+    std::array<float, 3> dropOnPyramid(float x, float y, float z, int colour);
+    void countGroup(float x, float y, float z, int colour);
+    void removeGroup(float x, float y, float z, int colour);
+    void recountStandingLevels();
+
+    void drawPyramid(bool transparencyOffToggle, int causticsPass);
+    void stepTrapdoor();
+    void stepCagedFish();
+
+private:
+    void seedAndBuildBubbles();
+};
+
+extern Pyramid pyramid;  // defined with the other start-up statics

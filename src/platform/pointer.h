@@ -1,0 +1,6 @@
+// The pointer in window pixels for the game's own window (origin top-left, y downwards).
+#pragma once
+
+// False when no window is current; x and y are then left unchanged.
+bool readPointerPosition(int& x, int& y);
+void warpPointer(int x, int y);

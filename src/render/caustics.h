@@ -1,0 +1,11 @@
+// The animated caustics texture projected onto every visible surface in a second scene pass.
+#pragma once
+
+extern int causticsFrame;      // 8..23, starts at 10
+extern bool causticsBackward;
+extern float causticsTimer;
+
+// One call's animation step: at most one frame change, the excess time dropped.
+void stepCausticsAnimation(float delta);
+// With 1: the caustics pass; with anything else only the scene pass with that value.
+void drawCaustics(int causticsPass);

@@ -1,0 +1,3 @@
+// PLACEHOLDER: replaced by the world module.
+#include "render/frustum.h"
+void extractFrustumPlanes() {}

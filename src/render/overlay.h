@@ -1,0 +1,16 @@
+// The text overlay: bubbles left, and the status column while a toggle is on.
+#pragma once
+
+constexpr int overlayTextSize = 64;
+
+extern char bubblesText[overlayTextSize];
+extern char fpsText[overlayTextSize];
+extern int fpsFrameCount;
+extern int fpsLastTime;
+extern int overlayLineY;
+
+// Counts one frame with the rate shown; rewrites fpsText when more than 1000 ms passed since the last update.
+void countFrameForRate(int nowMs);
+
+void drawOverlay();
+void beginOverlayProjection();

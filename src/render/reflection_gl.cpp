@@ -1,0 +1,5 @@
+// PLACEHOLDER: replaced by the effects module.
+#include "render/reflection.h"
+bool showPictureFrame = false;
+void drawReflection() {}
+void drawMirrorQuad() {}

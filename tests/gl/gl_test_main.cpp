@@ -1,0 +1,26 @@
+// Opens one GLUT window (a real GL context on the current display) before the GL tests run.
+#include "gl/gl_test_window.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "gl_tests need an X display (run under Xvfb)\n");
+        return 1;
+    }
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(testWindowWidth, testWindowHeight);
+    glutInitWindowPosition(0, 0);
+    glutInit(&argc, argv);
+    glutCreateWindow("Reefward tests");
+    glutDisplayFunc([] {});
+    // Let the window map so pointer queries and pixel reads see it.
+    for (int i = 0; i < 20; ++i) glutMainLoopEvent();
+    return RUN_ALL_TESTS();
+}
