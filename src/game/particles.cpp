@@ -1,9 +1,99 @@
-// PLACEHOLDER: replaced by the effects module.
+// Particle emitters: ageing, moving, emitting and recycling particles through each emitter's free list.
 #include "game/particles.h"
+
+#include "app/frame.h"
+#include "game/random.h"
+
+#include <cmath>
+#include <new>
+
 ParticleSystem* glowEmitter = nullptr;
 ParticleSystem* redEmitter = nullptr;
 ParticleSystem* smokeEmitter = nullptr;
 ParticleSystem* bubbleEmitter = nullptr;
-void updateParticles(ParticleSystem&) {}
-void randomUnitVector(float out[3]) { out[0] = 1.0f; out[1] = 0.0f; out[2] = 0.0f; }
-void aimBubbleEmitter(ParticleSystem&, float, float, float) {}
+
+namespace {
+// A retired particle, or a fresh one when none is waiting; null only when memory runs out.
+Particle* takeParticle(ParticleSystem& emitter)
+{
+    Particle* particle = emitter.freeList;
+    if (particle != nullptr) {
+        emitter.freeList = particle->next;
+        return particle;
+    }
+    return new (std::nothrow) Particle;
+}
+
+void emit(ParticleSystem& emitter)
+{
+    emitter.lastEmission = emitter.emitterTime;
+    for (int i = 0; i < emitter.emitCount; ++i) {
+        if (emitter.activeCount >= emitter.maxParticles) continue;
+        Particle* particle = takeParticle(emitter);
+        if (particle == nullptr) return;
+        particle->next = emitter.activeList;
+        emitter.activeList = particle;
+        float offset[3] = {0.0f, 0.0f, 0.0f};
+        if (emitter.spread != 0.0f) randomUnitVector(offset);
+        for (int axis = 0; axis < 3; ++axis) {
+            particle->velocity[axis] = emitter.startVelocity[axis] + offset[axis] * emitter.spread;
+            particle->position[axis] = emitter.emitterPosition[axis];
+        }
+        particle->birthTime = emitter.emitterTime;
+        ++emitter.activeCount;
+    }
+}
+}  // namespace
+
+void updateParticles(ParticleSystem& emitter)
+{
+    const float dt = frameDelta;
+    emitter.emitterTime += dt;
+
+    Particle** link = &emitter.activeList;
+    while (*link != nullptr) {
+        Particle* particle = *link;
+        if (emitter.emitterTime - particle->birthTime >= emitter.lifetime) {
+            *link = particle->next;
+            particle->next = emitter.freeList;
+            emitter.freeList = particle;
+            --emitter.activeCount;
+            continue;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            float& velocity = particle->velocity[axis];
+            velocity += emitter.acceleration[axis] * dt;
+            // Relaxing toward the flow bounds the speed the acceleration would otherwise build up.
+            velocity += (emitter.flowVelocity[axis] - velocity) * dt;
+            particle->position[axis] += velocity * dt;
+        }
+        link = &particle->next;
+    }
+
+    if (emitter.emitterTime - emitter.lastEmission > emitter.emitInterval) emit(emitter);
+}
+
+void randomUnitVector(float out[3])
+{
+    // A uniform height and a uniform angle around the axis spread directions evenly over the sphere.
+    const float z = 2.0f * (static_cast<float>(drawRandom()) / static_cast<float>(randomMax)) - 1.0f;
+    const float radius = std::sqrt(1.0f - z * z);
+    const float angle = static_cast<float>(drawRandom()) / static_cast<float>(randomMax) * 6.283f - 3.1415f;
+    out[0] = radius * std::cos(angle);
+    out[1] = radius * std::sin(angle);
+    out[2] = z;
+}
+
+void aimBubbleEmitter(ParticleSystem& emitter, float x, float y, float z)
+{
+    // Limit and burst size change every frame, so the bubbles rise in irregular bursts.
+    emitter.maxParticles = drawRandom() % 8;
+    emitter.emitCount = drawRandom() % 5;
+    emitter.emitInterval = 0.5f;
+    emitter.lifetime = 7.0f;
+    emitter.pointSize = 35.0f;
+    emitter.spread = 1.4f;
+    emitter.emitterPosition[0] = x;
+    emitter.emitterPosition[1] = y;
+    emitter.emitterPosition[2] = z;
+}

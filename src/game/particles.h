@@ -38,5 +38,9 @@ void loadParticleTexture(ParticleSystem& emitter, const char* path);
 void updateParticles(ParticleSystem& emitter);
 void drawParticles(ParticleSystem& emitter);
 void randomUnitVector(float out[3]);
+// Fetches the point-parameter entry points through lookUp and checks the point-parameter and
+// point-sprite extensions; false when anything is missing, and particles are then drawn as plain
+// points (said once per run on standard error). Needs a current GL context.
+bool fetchPointParameterEntryPoints(void* (*lookUp)(const char* name));
 // The frame's re-aiming of the bubble emitter at the fish: two random draws, fixed settings.
 void aimBubbleEmitter(ParticleSystem& emitter, float x, float y, float z);

@@ -1,5 +1,157 @@
-// PLACEHOLDER: replaced by the effects module.
+// Creating the four emitters with their sprite images, and drawing particles as point sprites.
 #include "game/particles.h"
-void createParticleSystems() {}
-void loadParticleTexture(ParticleSystem&, const char*) {}
-void drawParticles(ParticleSystem&) {}
+
+#include "app/camera.h"
+#include "assets/image.h"
+#include "platform/gl_proc.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+PFNGLPOINTPARAMETERFARBPROC pointParameterf = nullptr;
+PFNGLPOINTPARAMETERFVARBPROC pointParameterfv = nullptr;
+bool pointSpritesAvailable = false;
+bool missingSpritesReported = false;
+
+// Whole-word match: one extension's name can be the start of another's.
+bool extensionSupported(const char* name)
+{
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* found = std::strstr(extensions, name); found != nullptr;
+         found = std::strstr(found + length, name)) {
+        const bool startsWord = found == extensions || found[-1] == ' ';
+        const bool endsWord = found[length] == ' ' || found[length] == '\0';
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+float largestPointSize()
+{
+    GLfloat smoothRange[2] = {1.0f, 1.0f};
+    GLfloat aliasedRange[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_POINT_SIZE_RANGE, smoothRange);
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, aliasedRange);
+    return std::max(smoothRange[1], aliasedRange[1]);
+}
+
+struct EmitterSettings {
+    ParticleSystem** global;
+    const char* imagePath;
+    int maxParticles;
+    int emitCount;
+    float emitInterval;
+    float lifetime;
+    float pointSize;
+    Vec3f position;
+    Vec3f startVelocity;
+    Vec3f acceleration;
+    Vec3f flowVelocity;
+    float spread;
+};
+
+void copyVector(float target[3], const Vec3f& source)
+{
+    target[0] = source.x;
+    target[1] = source.y;
+    target[2] = source.z;
+}
+}  // namespace
+
+bool fetchPointParameterEntryPoints(void* (*lookUp)(const char* name))
+{
+    pointParameterf = reinterpret_cast<PFNGLPOINTPARAMETERFARBPROC>(lookUp("glPointParameterfARB"));
+    pointParameterfv = reinterpret_cast<PFNGLPOINTPARAMETERFVARBPROC>(lookUp("glPointParameterfvARB"));
+    // A GLX lookup can hand out an address for a function the driver lacks, so the
+    // extension list decides as well.
+    pointSpritesAvailable = pointParameterf != nullptr && pointParameterfv != nullptr &&
+                            extensionSupported("GL_ARB_point_parameters") &&
+                            extensionSupported("GL_ARB_point_sprite");
+    if (!pointSpritesAvailable && !missingSpritesReported) {
+        std::fputs("particles: point sprites not available, drawing plain points\n", stderr);
+        missingSpritesReported = true;
+    }
+    return pointSpritesAvailable;
+}
+
+void loadParticleTexture(ParticleSystem& emitter, const char* path)
+{
+    fetchPointParameterEntryPoints(lookUpGlProc);
+    emitter.maxPointSize = largestPointSize();
+
+    const RgbImage image = readImageRgb(path, IL_BMP);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glGenTextures(1, &emitter.texture);
+    glBindTexture(GL_TEXTURE_2D, emitter.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // The rows are tightly packed; the default alignment of 4 would skew any width not a multiple of 4.
+    GLint unpackAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 image.pixels.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+}
+
+void createParticleSystems()
+{
+    // The glow fountain on the first volcano, sparks and smoke on the second, bubbles at the fish.
+    const EmitterSettings emitters[] = {
+        {&glowEmitter, "models/particles/glowpart.bmp", 1000, 10, 0.07f, 4.0f, 50.0f, {-2.0f, -3.0f, -15.0f},
+         {0.0f, 7.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.8f},
+        {&redEmitter, "models/particles/redpart.bmp", 1000, 20, 0.07f, 1.7f, 50.0f, {22.0f, -3.0f, 15.0f},
+         {0.0f, 4.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.5f},
+        {&smokeEmitter, "models/particles/smoke.bmp", 3000, 17, 0.06f, 15.0f, 50.0f, {22.0f, -3.0f, 15.0f},
+         {0.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, 0.8f},
+        {&bubbleEmitter, "models/particles/bubble.bmp", 5, 2, 0.5f, 7.0f, 35.0f, camera.centre,
+         {0.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, 1.4f},
+    };
+    for (const EmitterSettings& settings : emitters) {
+        ParticleSystem* emitter = new ParticleSystem;
+        *settings.global = emitter;
+        loadParticleTexture(*emitter, settings.imagePath);
+        emitter->maxParticles = settings.maxParticles;
+        emitter->emitCount = settings.emitCount;
+        emitter->emitInterval = settings.emitInterval;
+        emitter->lifetime = settings.lifetime;
+        emitter->pointSize = settings.pointSize;
+        copyVector(emitter->emitterPosition, settings.position);
+        copyVector(emitter->startVelocity, settings.startVelocity);
+        copyVector(emitter->acceleration, settings.acceleration);
+        copyVector(emitter->flowVelocity, settings.flowVelocity);
+        emitter->spread = settings.spread;
+    }
+}
+
+void drawParticles(ParticleSystem& emitter)
+{
+    glBindTexture(GL_TEXTURE_2D, emitter.texture);
+    if (pointSpritesAvailable) {
+        // Sprites shrink with distance; the fade threshold keeps small ones from vanishing abruptly.
+        const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};
+        pointParameterfv(GL_POINT_DISTANCE_ATTENUATION_ARB, attenuation);
+        pointParameterf(GL_POINT_FADE_THRESHOLD_SIZE_ARB, 60.0f);
+        pointParameterf(GL_POINT_SIZE_MIN_ARB, 1.0f);
+        pointParameterf(GL_POINT_SIZE_MAX_ARB, emitter.maxPointSize);
+        // Each sprite gets the whole image across its square.
+        glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, GL_TRUE);
+        glEnable(GL_POINT_SPRITE_ARB);
+    }
+    glPointSize(emitter.pointSize);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_POINTS);
+    for (const Particle* particle = emitter.activeList; particle != nullptr; particle = particle->next) {
+        glVertex3fv(particle->position);
+    }
+    glEnd();
+    if (pointSpritesAvailable) glDisable(GL_POINT_SPRITE_ARB);
+}

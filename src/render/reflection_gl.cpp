@@ -1,5 +1,104 @@
-// PLACEHOLDER: replaced by the effects module.
+// The mirror on the sea floor: its area marked in the stencil buffer, the scene drawn upside down
+// inside it, and the mirror image laid over the reflection.
 #include "render/reflection.h"
-bool showPictureFrame = false;
-void drawReflection() {}
-void drawMirrorQuad() {}
+
+#include "app/keytable.h"
+#include "assets/textures.h"
+#include "render/caustics.h"
+
+#include <GL/gl.h>
+
+// True outside the reflection, so the scene pass shows the frame whenever it runs on its own.
+bool showPictureFrame = true;
+
+namespace {
+constexpr int mirrorTextureIndex = 3;
+// The reflection is taken about y = -2.5: shifted up by 5 before the flip.
+constexpr float mirrorShift = 5.0f;
+
+struct MirrorCorner {
+    float s, t;
+    float x, y, z;
+};
+
+// Counter-clockwise seen from above, so back-face culling hides the mirror from below.
+const MirrorCorner mirrorCorners[4] = {
+    {0.0f, 0.0f, -1.3f, -3.1f, 0.67f},
+    {0.0f, 1.0f, 1.3f, -3.1f, 0.67f},
+    {1.0f, 1.0f, 1.3f, -3.1f, -0.67f},
+    {1.0f, 0.0f, -1.3f, -3.1f, -0.67f},
+};
+}  // namespace
+
+void drawMirrorQuad()
+{
+    // The mirror is a flat image: its colour must not depend on the light.
+    glDisable(GL_LIGHTING);
+    glBegin(GL_QUADS);
+    for (const MirrorCorner& corner : mirrorCorners) {
+        glTexCoord2f(corner.s, corner.t);
+        glVertex3f(corner.x, corner.y, corner.z);
+    }
+    glEnd();
+    glEnable(GL_LIGHTING);
+}
+
+void drawReflection()
+{
+    const bool transparencyOn = KeyTable[transparencyOffEntry] == 0;
+
+    // Mark every pixel the mirror covers with stencil 1, whatever the depth test says (all three
+    // outcomes replace). Colour and depth stay untouched: the quad only cuts out the area here and
+    // is drawn for real after the reflection.
+    glEnable(GL_DEPTH_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    drawMirrorQuad();
+
+    // Draw only where the mark is, and leave the mark alone. Without a depth test the mirrored
+    // objects simply cover each other in drawing order, and nothing they draw is tested against
+    // the mirror quad's own depth.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_DEPTH_TEST);
+
+    // Flipping y reverses every polygon's winding, so the culled side flips too; the flip also
+    // scales the normals, which GL_NORMALIZE brings back to unit length for the lighting.
+    glPushMatrix();
+    glScalef(1.0f, -1.0f, 1.0f);
+    glEnable(GL_NORMALIZE);
+    glCullFace(GL_FRONT);
+
+    // The frame stands around the mirror; reflected it would cover the mirror's own area.
+    showPictureFrame = false;
+    glPushMatrix();
+    glTranslatef(0.0f, mirrorShift, 0.0f);
+    drawCaustics(0);
+    glPopMatrix();
+    showPictureFrame = true;
+
+    glDisable(GL_NORMALIZE);
+    glCullFace(GL_BACK);
+    glPopMatrix();
+
+    // The rest of the frame is drawn normally; the stencil marks stay until the next clear.
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+
+    // The mirror surface at its true place, entering the depth buffer. Blended, the reflection
+    // is multiplied by one minus the mirror image: its bright parts dim the reflection, its dark
+    // parts let it through. With transparency off the mirror image is drawn opaque instead.
+    if (transparencyOn) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, sceneTextures[mirrorTextureIndex]);
+    drawMirrorQuad();
+    if (transparencyOn) glDisable(GL_BLEND);
+}
