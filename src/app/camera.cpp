@@ -1,8 +1,114 @@
-// PLACEHOLDER: replaced by the world module.
+// The camera orbiting the player fish: turning, tilting, swimming along the view and its collision probes.
 #include "app/camera.h"
+
+#include "app/frame.h"
+#include "app/keytable.h"
+#include "game/carry_bubble.h"
+#include "game/pyramid.h"
+
+#include <cmath>
+
 Camera camera;
-void orbitEye(float) {}
-void tiltEye(float) {}
-void moveAlongView(float, bool) {}
-void turnByCursorOffset(int, int) {}
-void updateMovement() {}
+
+namespace {
+constexpr float turnSpeed = 0.4f;        // radians per second for 'a' and 'd'
+constexpr float swimSpeed = 0.4f;        // eye distances per second for 'w' and 's'
+constexpr float pixelsPerRadian = 1000.0f;
+constexpr float tiltLimit = 2.5f;        // greatest height of the eye above or below the fish
+constexpr float probeClearance = 0.5f;
+
+// The pyramid's levels as boxes in world units; an odd level shares the height step of the even one
+// below it, so its box lies inside that level's box.
+bool insideStandingLevel(float px, float py, float pz, int standingLevels)
+{
+    for (int level = 0; level < standingLevels; ++level) {
+        const int h = level / 2;
+        const int n = pyramidLevels - level;
+        if (py >= h - 0.5 && py <= h + 0.5 && px >= h + 4.5 && px <= h + 4.5 + n && pz >= h - 0.5 &&
+            pz <= h - 0.5 + n)
+            return true;
+    }
+    return false;
+}
+
+// Swims one step forwards (sign +1) or backwards (-1) unless the point one unit that way is blocked.
+void trySwim(float sign, int standingLevels)
+{
+    const float dx = camera.centre.x - camera.eye.x;
+    const float dy = camera.centre.y - camera.eye.y;
+    const float dz = camera.centre.z - camera.eye.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float px = camera.centre.x + sign * dx / length;
+    const float py = camera.centre.y + sign * dy / length;
+    const float pz = camera.centre.z + sign * dz / length;
+
+    const float bx = px - carryBubble.x;
+    const float by = py - carryBubble.y;
+    const float bz = pz - carryBubble.z;
+    if (std::sqrt(bx * bx + by * by + bz * bz) <= probeClearance) return;
+    if (insideStandingLevel(px, py, pz, standingLevels)) return;
+
+    // Below the sea floor the fish only swims level, so it cannot sink through it.
+    moveAlongView(sign * swimSpeed * frameDelta, py >= 0.0f);
+}
+}  // namespace
+
+void orbitEye(float angle)
+{
+    const float cosA = std::cos(angle);
+    const float sinA = std::sin(angle);
+    const float vx = camera.eye.x - camera.centre.x;
+    const float vz = camera.eye.z - camera.centre.z;
+    camera.eye.x = cosA * vx + camera.centre.x - sinA * vz;
+    camera.eye.z = sinA * vx + camera.centre.z + cosA * vz;
+    camera.heading = static_cast<float>(camera.heading - angle * 360.0 / static_cast<double>(3.14f));
+}
+
+void tiltEye(float angle)
+{
+    const float cosA = std::cos(angle);
+    const float sinA = std::sin(angle);
+    const float vy = camera.eye.y - camera.centre.y;
+    const float vz = camera.eye.z - camera.centre.z;
+    camera.eye.y = camera.centre.y + cosA * vy - sinA * vz;
+}
+
+void moveAlongView(float step, bool vertical)
+{
+    const float dx = camera.centre.x - camera.eye.x;
+    const float dy = camera.centre.y - camera.eye.y;
+    const float dz = camera.centre.z - camera.eye.z;
+    camera.eye.x += step * dx;
+    camera.eye.z += step * dz;
+    camera.centre.x += step * dx;
+    camera.centre.z += step * dz;
+    if (vertical) {
+        camera.eye.y += step * dy;
+        camera.centre.y += step * dy;
+    }
+}
+
+void turnByCursorOffset(int cursorX, int cursorY)
+{
+    const float dx = static_cast<float>(windowWidth / 2 - cursorX) / pixelsPerRadian;
+    const float dy = static_cast<float>(windowHeight / 2 - cursorY) / pixelsPerRadian;
+    tiltEye(-dy);
+    orbitEye(-dx);
+    // Tilting back after the turn does not land on the old height exactly; it only has to keep
+    // the eye within reach of the fish.
+    const float height = camera.centre.y - camera.eye.y;
+    if (height > tiltLimit || height < -tiltLimit) tiltEye(dy);
+}
+
+void updateMovement()
+{
+    const int standingLevels = pyramid.standingLevels;
+    if (KeyTable['a']) orbitEye(-turnSpeed * frameDelta);
+    if (KeyTable['d']) orbitEye(turnSpeed * frameDelta);
+    if (KeyTable['w']) trySwim(1.0f, standingLevels);
+    if (KeyTable['s']) trySwim(-1.0f, standingLevels);
+    if (KeyTable['x']) {
+        carryBubble.radius = 0.0f;
+        pyramid.clearPyramid();
+    }
+}
