@@ -1,4 +1,151 @@
-// PLACEHOLDER: replaced by the world module.
+// The scene pass: bubble, player fish, terrain, the fixed scenery, the pyramid, then the fog.
 #include "render/scene.h"
-void drawScene(int) {}
-void applyFog() {}
+
+#include "app/camera.h"
+#include "app/keytable.h"
+#include "app/startup.h"
+#include "assets/fish_animation.h"
+#include "assets/textures.h"
+#include "game/carry_bubble.h"
+#include "game/pyramid.h"
+#include "render/frustum.h"
+#include "render/reflection.h"
+#include "render/scene_layout.h"
+
+#include <GL/gl.h>
+
+namespace {
+constexpr float fishShininess = 51.2f;
+constexpr float sceneryShininess = 12.8f;
+constexpr GLuint fishSelectionName = 1;
+constexpr GLuint scenerySelectionName = 0;
+
+void applyMaterial(const Material& material, float shininess)
+{
+    glMaterialfv(GL_FRONT, GL_SPECULAR, material.specular);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, material.ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, material.diffuse);
+    glMaterialf(GL_FRONT, GL_SHININESS, shininess);
+}
+
+const Wavorin::ObjStruct& meshOf(SceneryMesh mesh)
+{
+    switch (mesh) {
+    case SceneryMesh::cage: return cageMesh;
+    case SceneryMesh::stone: return stoneMesh;
+    case SceneryMesh::picframe: return picframeMesh;
+    case SceneryMesh::can: return canMesh;
+    case SceneryMesh::vulcan: return vulcanMesh;
+    case SceneryMesh::grass: break;
+    }
+    return grassMesh;
+}
+
+bool culled(float x, float y, float z, float radius)
+{
+    return KeyTable[cullingEntry] != 0 && sphereOutsideFrustum(x, y, z, radius);
+}
+
+void drawBubble()
+{
+    glPushMatrix();
+    if (carryBubble.carried) {
+        carryBubble.x = camera.centre.x;
+        carryBubble.y = camera.centre.y;
+        carryBubble.z = camera.centre.z;
+    }
+    drawCarriedBubble();
+    glPopMatrix();
+}
+
+void drawPlayerFish(int causticsPass)
+{
+    glPushMatrix();
+    glTranslatef(camera.centre.x, camera.centre.y, camera.centre.z);
+    glRotatef(0.5f * camera.heading, 0.0f, 1.0f, 0.0f);
+    glColor3f(0.2f, 0.4f, 0.5f);
+    glLoadName(fishSelectionName);
+    if (causticsPass == 0) stepFishAnimation();
+    // In the caustics pass the fish keeps the caustics texture instead of its skin.
+    currentFishFrame().draw(1.0f, causticsPass);
+    glPopMatrix();
+}
+
+void drawTerrain(bool textured)
+{
+    glPushMatrix();
+    glColor3f(1.0f, 0.0f, 1.0f);
+    applyMaterial(sceneryMaterial, sceneryShininess);
+    glTranslatef(3.0f, -3.5f, 0.0f);
+    glLoadName(scenerySelectionName);
+    // The terrain's texture coordinates come from its object-space position, with whatever object
+    // planes are current.
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+        glBindTexture(GL_TEXTURE_2D, sceneTextures[0]);
+    }
+    terrainMesh.draw(1.0f);
+    if (textured) {
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+    glPopMatrix();
+}
+
+void drawPlacement(const SceneryPlacement& placement, bool textured)
+{
+    if (placement.onlyWithPictureFrame && !showPictureFrame) return;
+    if (culled(placement.x, placement.y, placement.z, placement.cullRadius)) return;
+    glPushMatrix();
+    glTranslatef(placement.x, placement.y, placement.z);
+    if (placement.angle != 0.0f) glRotatef(placement.angle, 0.0f, 1.0f, 0.0f);
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, sceneTextures[placement.texture]);
+    }
+    meshOf(placement.mesh).draw(placement.scale);
+    if (textured) glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+}
+
+void drawPyramidUnlessCulled(int causticsPass)
+{
+    const CullSphere& sphere = pyramidCullSphere;
+    if (culled(sphere.x, sphere.y, sphere.z, sphere.radius)) return;
+    glPushMatrix();
+    pyramid.drawPyramid(KeyTable[transparencyOffEntry] != 0, causticsPass);
+    glPopMatrix();
+}
+}  // namespace
+
+void drawScene(int causticsPass)
+{
+    const bool textured = causticsPass == 0;
+    if (textured) glDisable(GL_TEXTURE_2D);
+    drawBubble();
+    applyMaterial(fishMaterial, fishShininess);
+    drawPlayerFish(causticsPass);
+    drawTerrain(textured);
+    for (const SceneryPlacement& placement : sceneryPlacements) drawPlacement(placement, textured);
+    drawPyramidUnlessCulled(causticsPass);
+    applyFog();
+    if (textured) glEnable(GL_TEXTURE_2D);
+}
+
+void applyFog()
+{
+    const GLfloat fogColour[4] = {0.1f, 0.55f, 0.6f, 1.0f};
+    glClearColor(fogColour[0], fogColour[1], fogColour[2], fogColour[3]);
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogf(GL_FOG_DENSITY, 0.05f);
+    glHint(GL_FOG_HINT, GL_DONT_CARE);
+    glFogf(GL_FOG_START, 7.0f);
+    glFogf(GL_FOG_END, 18.0f);
+    glEnable(GL_FOG);
+}
