@@ -9,6 +9,8 @@ extern int fpsFrameCount;
 extern int fpsLastTime;
 extern int overlayLineY;
 
+// Writes the bubble line for the number of live pyramid bubbles.
+void formatBubblesText(int liveBubbles);
 // Counts one frame with the rate shown; rewrites fpsText when more than 1000 ms passed since the last update.
 void countFrameForRate(int nowMs);
 

@@ -1,4 +1,75 @@
-// PLACEHOLDER: replaced by the world module.
+// The text overlay: bubbles left at the bottom right, the status column at the top left.
 #include "render/overlay.h"
-void drawOverlay() {}
-void beginOverlayProjection() {}
+
+#include "app/frame.h"
+#include "app/keytable.h"
+#include "game/pyramid.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+namespace {
+constexpr int columnX = 20;
+constexpr int columnLineHeight = 15;
+
+void drawText(const char* text, void* font)
+{
+    for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+}
+
+void drawColumnLine(const char* text)
+{
+    glRasterPos2f(static_cast<float>(columnX), static_cast<float>(overlayLineY));
+    drawText(text, GLUT_BITMAP_8_BY_13);
+    overlayLineY += columnLineHeight;
+}
+
+void drawStatusColumn()
+{
+    if (!KeyTable[frameRateEntry] && !KeyTable[wireframeEntry] && !KeyTable[cullingEntry] &&
+        !KeyTable[transparencyOffEntry])
+        return;
+    overlayLineY = columnLineHeight;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawColumnLine("Reefward");
+    if (KeyTable[frameRateEntry]) {
+        countFrameForRate(glutGet(GLUT_ELAPSED_TIME));
+        drawColumnLine(fpsText);
+    }
+    if (KeyTable[wireframeEntry]) drawColumnLine("-> WireFrame an");
+    if (KeyTable[cullingEntry]) drawColumnLine("-> View Frustum Culling an");
+    if (KeyTable[transparencyOffEntry]) drawColumnLine("-> Transparenz aus");
+}
+}  // namespace
+
+void beginOverlayProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, windowWidth, 0.0, windowHeight);
+    // Flip y so raster positions count pixels down from the top edge.
+    glScalef(1.0f, -1.0f, 1.0f);
+    glTranslatef(0.0f, static_cast<float>(-windowHeight), 0.0f);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void drawOverlay()
+{
+    glDisable(GL_LIGHTING);
+    glColor3f(0.0f, 0.4f, 1.0f);
+    glPushMatrix();
+    glLoadIdentity();
+    beginOverlayProjection();
+
+    formatBubblesText(pyramid.countLiveBubbles());
+    glRasterPos2f(static_cast<float>(windowWidth - 160), static_cast<float>(windowHeight - 25));
+    drawText(bubblesText, GLUT_BITMAP_HELVETICA_18);
+    drawStatusColumn();
+
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_LIGHTING);
+}
