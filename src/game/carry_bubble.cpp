@@ -1,8 +1,72 @@
-// PLACEHOLDER: replaced by the game module.
+// The free bubble's colours, its set-up and where it is put out after a drop.
 #include "game/carry_bubble.h"
-const float bubbleDiffuse[bubbleColourCount + 1][4] = {};
-const float bubbleAmbient[bubbleColourCount + 1][4] = {};
+
+#include "game/random.h"
+
+namespace {
+// Ambient above 1 makes the bubbles glow a little in the dim sea light.
+constexpr float glow = 4.0f / 3.0f;
+
+void copyColour(float target[4], const float source[4])
+{
+    for (int i = 0; i < 4; ++i) target[i] = source[i];
+}
+
+// 0..19 spread over -10..-1 and 21..30: whole places on either side of the pyramid (scene 5..14).
+float placeOffPyramid(int draw)
+{
+    const int t = (draw % 200) / 10;
+    return static_cast<float>(t < 10 ? t - 10 : t + 11);
+}
+}  // namespace
+
+// Row 0 is the empty slot: never drawn, kept so a colour type indexes its own row.
+const float bubbleDiffuse[bubbleColourCount + 1][4] = {
+    {0.0f, 0.0f, 0.0f, 0.0f},
+    {1.0f, 0.0f, 0.0f, 1.0f},
+    {0.0f, 1.0f, 0.0f, 1.0f},
+    {0.0f, 0.0f, 1.0f, 1.0f},
+    {1.0f, 0.0f, 1.0f, 1.0f},
+    {1.0f, 1.0f, 0.0f, 1.0f},
+    {0.0f, 1.0f, 1.0f, 1.0f},
+};
+const float bubbleAmbient[bubbleColourCount + 1][4] = {
+    {0.0f, 0.0f, 0.0f, 0.0f},
+    {glow, 0.0f, 0.0f, 1.0f},
+    {0.0f, glow, 0.0f, 1.0f},
+    {0.0f, 0.0f, glow, 1.0f},
+    {glow, 0.0f, glow, 1.0f},
+    {glow, glow, 0.0f, 1.0f},
+    {0.0f, glow, glow, 1.0f},
+};
 const float bubbleSpecular[4] = {0.3f, 0.3f, 0.3f, 1.0f};
-void initCarryBubble(float x, float y, float z) { carryBubble.x = x; carryBubble.y = y; carryBubble.z = z; }
-void setBubbleColour(BubbleColour type) { carryBubble.colour = type; }
-void putBubbleOut() {}
+
+void initCarryBubble(float x, float y, float z)
+{
+    carryBubble.x = x;
+    carryBubble.y = y;
+    carryBubble.z = z;
+    carryBubble.selectionName = bubbleSelectionName;
+    carryBubble.radius = 0.5f;
+    carryBubble.mesh = Wavorin::ObjStruct("models/sphere.obj");
+    carryBubble.carried = false;
+}
+
+void setBubbleColour(BubbleColour type)
+{
+    carryBubble.colour = type;
+    if (type >= 1 && type <= bubbleColourCount) {
+        copyColour(carryBubble.diffuse, bubbleDiffuse[type]);
+        copyColour(carryBubble.ambient, bubbleAmbient[type]);
+    }
+    copyColour(carryBubble.specular, bubbleSpecular);
+}
+
+void putBubbleOut()
+{
+    seedRandomFromClock();
+    setBubbleColour(drawRandom() % bubbleColourCount + 1);
+    carryBubble.x = placeOffPyramid(drawRandom());
+    carryBubble.z = placeOffPyramid(drawRandom());
+    carryBubble.y = 0.0f;
+}

@@ -31,5 +31,7 @@ void initCarryBubble(float x, float y, float z);
 void setBubbleColour(BubbleColour type);
 // After an accepted drop: reseed, then a new colour and a whole-numbered place off the pyramid.
 void putBubbleOut();
+// A lit sphere of the current material, 10 slices and 10 stacks, through one quadric made once.
+void drawBubbleSphere(float radius);
 void drawCarriedBubble();
 void dropCarriedBubble();

@@ -1,4 +1,43 @@
-// PLACEHOLDER: replaced by the game module.
+// Drawing the free bubble, and dropping it on the pyramid.
 #include "game/carry_bubble.h"
-void drawCarriedBubble() {}
-void dropCarriedBubble() {}
+
+#include "game/pyramid.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+constexpr int sphereSlices = 10;
+constexpr int sphereStacks = 10;
+}  // namespace
+
+void drawBubbleSphere(float radius)
+{
+    // Every bubble of every pass shares it: quadric objects must not pile up frame after frame.
+    static GLUquadric* const quadric = gluNewQuadric();
+    gluSphere(quadric, radius, sphereSlices, sphereStacks);
+}
+
+void drawCarriedBubble()
+{
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, carryBubble.diffuse);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, carryBubble.ambient);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, carryBubble.specular);
+    glTranslatef(carryBubble.x, carryBubble.y, carryBubble.z);
+    glLoadName(static_cast<GLuint>(carryBubble.selectionName));
+    drawBubbleSphere(carryBubble.radius);
+}
+
+void dropCarriedBubble()
+{
+    const std::array<float, 3> placed =
+        pyramid.dropOnPyramid(carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour);
+    if (placed[0] == -1.0f) return;  // nothing of the pyramid below: keep carrying it
+    carryBubble.carried = false;
+    // Draws nothing lasting; it takes the end step, so the clearing drop starts the door at once.
+    pyramid.drawPyramid(pyramid.transparencyOff, 0);
+    if (pyramid.cleared)
+        carryBubble.radius = 0.0f;
+    else
+        putBubbleOut();
+}

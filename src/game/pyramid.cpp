@@ -1,13 +1,56 @@
-// PLACEHOLDER: replaced by the game module.
+// The pyramid's bubbles: building the ten levels and the whole-pyramid operations.
 #include "game/pyramid.h"
-Pyramid::Pyramid(WithoutMeshes) {}
-int Pyramid::countLiveBubbles() const { return 0; }
-void Pyramid::clearVisitedMarks() {}
-void Pyramid::clearPyramid() {}
-std::array<float, 3> Pyramid::dropOnPyramid(float, float, float, int) { return {-1.0f, -1.0f, -1.0f}; }
-void Pyramid::countGroup(float, float, float, int) {}
-void Pyramid::removeGroup(float, float, float, int) {}
-void Pyramid::recountStandingLevels() {}
-void Pyramid::stepTrapdoor() {}
-void Pyramid::stepCagedFish() {}
-void Pyramid::seedAndBuildBubbles() {}
+
+#include "game/carry_bubble.h"
+#include "game/random.h"
+
+Pyramid::Pyramid(WithoutMeshes) { seedAndBuildBubbles(); }
+
+int Pyramid::countLiveBubbles() const
+{
+    int live = 0;
+    for (const Wavorin::PyramidBubble& bubble : bubbles)
+        if (bubble.colour > 0) ++live;
+    return live;
+}
+
+void Pyramid::clearVisitedMarks()
+{
+    for (Wavorin::PyramidBubble& bubble : bubbles) bubble.visited = false;
+}
+
+void Pyramid::clearPyramid()
+{
+    cleared = true;
+    for (Wavorin::PyramidBubble& bubble : bubbles) bubble.colour = 0;
+    endSequence = true;
+}
+
+// Seeded from the clock, so two games started in the same second get the same pyramid.
+void Pyramid::seedAndBuildBubbles()
+{
+    seedRandomFromClock();
+    buildBubbles();
+    clearVisitedMarks();
+}
+
+// Each level rests in the hollows of the one below: half a step higher and shifted half a step.
+// One random draw per bubble in insertion order, so a given seed always gives the same colours.
+void Pyramid::buildBubbles()
+{
+    bubbles.reserve(pyramidBubbleCount);
+    for (int level = 0; level < pyramidLevels; ++level) {
+        const int side = pyramidLevels - level;
+        const float height = static_cast<float>(level) * 0.5f;
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column) {
+                Wavorin::PyramidBubble bubble;
+                bubble.colour = drawRandom() % bubbleColourCount + 1;
+                bubble.x = (static_cast<float>(row) + height) * spacing;
+                bubble.y = height * spacing;
+                bubble.z = (static_cast<float>(column) + height) * spacing;
+                bubbles.push_back(bubble);
+            }
+        }
+    }
+}

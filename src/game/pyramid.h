@@ -20,6 +20,8 @@ struct PyramidBubble {
 
 constexpr int pyramidLevels = 10;
 constexpr int pyramidBubbleCount = 385;
+// The pyramid stands this far along scene x from its own origin.
+constexpr float pyramidSceneX = 5.0f;
 
 struct Pyramid {
     std::vector<Wavorin::PyramidBubble> bubbles;
@@ -41,6 +43,8 @@ struct Pyramid {
     struct WithoutMeshes {};
     explicit Pyramid(WithoutMeshes);
 
+    // Appends the 385 bubbles level by level, drawing their colours from the generator as it stands.
+    void buildBubbles();
     int countLiveBubbles() const;
     void clearVisitedMarks();
     void clearPyramid();
@@ -57,6 +61,7 @@ struct Pyramid {
 
 private:
     void seedAndBuildBubbles();
+    void takeEndStep();
 };
 
 extern Pyramid pyramid;  // defined with the other start-up statics

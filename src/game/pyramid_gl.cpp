@@ -1,4 +1,86 @@
-// PLACEHOLDER: replaced by the game module.
+// Loading the pyramid's meshes, drawing it with the caged fish and the trapdoor, and pacing the end.
 #include "game/pyramid.h"
-Pyramid::Pyramid() {}
-void Pyramid::drawPyramid(bool, int) {}
+
+#include "game/carry_bubble.h"
+#include "platform/oneshot_timer.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+namespace {
+constexpr int endStepTimerMs = 50;
+constexpr int lastTrapdoorStep = 90;
+constexpr float trapdoorAlpha = 0.75f;
+constexpr float trapdoorHingeX = 5.5f;
+constexpr float trapdoorHingeY = -0.5f;
+constexpr float trapdoorHingeZ = 7.5f;
+
+void applyMaterial(const float diffuse[4], const float ambient[4], const float specular[4])
+{
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+}
+}  // namespace
+
+Pyramid::Pyramid()
+{
+    trapdoorMesh.loadObj("models/falltuer.obj");
+    cagedFishMesh.loadTextured("models/fishMainChar.obj", "models/wavorin.bmp");
+    seedAndBuildBubbles();
+}
+
+void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
+{
+    transparencyOff = transparencyOffToggle;
+
+    for (const Wavorin::PyramidBubble& bubble : bubbles) {
+        if (bubble.colour < 1 || bubble.colour > bubbleColourCount) continue;
+        glPushMatrix();
+        applyMaterial(bubbleDiffuse[bubble.colour], bubbleAmbient[bubble.colour], bubbleSpecular);
+        glTranslatef(bubble.x + pyramidSceneX, bubble.y, bubble.z);
+        drawBubbleSphere(spacing * 0.5f);
+        glPopMatrix();
+    }
+
+    // The fish turns about the line from the scene origin through its own position; it keeps the
+    // material of the last bubble drawn.
+    glPushMatrix();
+    glRotated(fishSpin, fishX, fishY, fishZ);
+    glTranslated(fishX, fishY, fishZ);
+    cagedFishMesh.draw(spacing, causticsPass);
+    glPopMatrix();
+
+    glPushMatrix();
+    if (!transparencyOff) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    const float doorDiffuse[4] = {0.5f, 0.5f, 0.5f, transparencyOff ? 1.0f : trapdoorAlpha};
+    const float doorAmbient[4] = {2.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f, 1.0f};
+    applyMaterial(doorDiffuse, doorAmbient, bubbleSpecular);
+    glTranslatef(trapdoorHingeX, trapdoorHingeY, trapdoorHingeZ);
+    trapdoorMesh.draw(spacing, causticsPass);
+    if (!transparencyOff) glDisable(GL_BLEND);
+    glPopMatrix();
+
+    if (endSequence) takeEndStep();
+}
+
+// One step per drawing. The timer is armed 50 ms ahead and polled at once, so it is normally not
+// yet due and the step is taken; a failed timer counts as not due.
+void Pyramid::takeEndStep()
+{
+    OneShotTimer timer = createOneShotTimer();
+    armOneShotTimer(timer, endStepTimerMs);
+    if (pollOneShotTimer(timer)) {
+        std::fputs("e:endanim:timer", stdout);
+        std::fflush(stdout);
+    } else if (trapdoorAngle <= lastTrapdoorStep) {
+        stepTrapdoor();
+    } else {
+        stepCagedFish();
+    }
+    releaseOneShotTimer(timer);
+}

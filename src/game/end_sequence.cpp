@@ -1,0 +1,59 @@
+// The end of the game, one step at a time: the trapdoor swings open, then the freed fish swims off.
+#include "game/pyramid.h"
+
+#include "game/random.h"
+
+#include <cmath>
+
+namespace {
+// An angle in whole degrees as single-precision radians.
+float radiansOf(int degrees) { return static_cast<float>(degrees * 3.14159265 / 180.0); }
+double sinOf(float radians) { return std::sin(static_cast<double>(radians)); }
+double cosOf(float radians) { return std::cos(static_cast<double>(radians)); }
+
+constexpr int trapdoorCornerFloats = 18;  // the six corners of the door slab, x y z each
+constexpr float doorLength = 8.0f;        // along the hinge
+constexpr float doorDepth = 7.0f;         // away from the hinge
+
+// A drift of -0.04..0.04 (or a turn of -0.8..0.8 degrees): fractional, so the sum stays in doubles.
+double wanderOffset(double divisor) { return static_cast<double>(drawRandom() % 9 - 4) / divisor; }
+}  // namespace
+
+void Pyramid::stepTrapdoor()
+{
+    const float theta = radiansOf(trapdoorAngle);
+    const float complement = radiansOf(90 - trapdoorAngle);
+    // cos and sin of the angle, taken as sin and cos of its complement.
+    const float cosTheta = static_cast<float>(sinOf(complement));
+    const float sinTheta = static_cast<float>(cosOf(complement));
+    const float farY = static_cast<float>(doorDepth * sinOf(theta));
+    const float farZ = static_cast<float>(-doorDepth * cosOf(theta));
+    const float corners[trapdoorCornerFloats] = {
+        0.0f,       farY - cosTheta, farZ - sinTheta,
+        doorLength, farY - cosTheta, farZ - sinTheta,
+        0.0f,       farY,            farZ,
+        doorLength, farY,            farZ,
+        0.0f,       -cosTheta,       -sinTheta,
+        doorLength, -cosTheta,       -sinTheta,
+    };
+    // A door mesh too small to hold the slab is left alone; the opening still counts its steps.
+    if (trapdoorMesh.vertices.size() >= trapdoorCornerFloats)
+        for (int i = 0; i < trapdoorCornerFloats; ++i) trapdoorMesh.vertices[static_cast<std::size_t>(i)] = corners[i];
+    ++trapdoorAngle;
+}
+
+void Pyramid::stepCagedFish()
+{
+    if (fishY <= -1.0) {
+        fishY += 0.05;
+    } else if (!(fishZ < -3.0)) {
+        fishY += 0.02;
+        fishZ -= 0.02;
+    } else {
+        // Reseeding every step keeps the fish on one course for up to a second.
+        seedRandomFromClock();
+        fishX += wanderOffset(100.0);
+        fishZ += wanderOffset(100.0);
+        fishSpin += wanderOffset(5.0);
+    }
+}
