@@ -10,6 +10,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "gl_tests need an X display (run under Xvfb)\n");
         return 1;

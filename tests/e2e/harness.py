@@ -1,0 +1,261 @@
+"""Drives the real reefward binary on its own Xvfb display: output, X input and screenshots."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+
+class TestFailure(Exception):
+    pass
+
+
+def fail(step, message):
+    raise TestFailure(f"[{step}] {message}")
+
+
+class Image:
+    """A screenshot as raw RGB rows (read from a binary PPM)."""
+
+    def __init__(self, width, height, data, path=None):
+        self.width, self.height, self.data, self.path = width, height, data, path
+
+    @staticmethod
+    def from_ppm(path):
+        with open(path, "rb") as f:
+            raw = f.read()
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while raw[pos:pos + 1].isspace():
+                pos += 1
+            if raw[pos:pos + 1] == b"#":
+                pos = raw.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while not raw[end:end + 1].isspace():
+                end += 1
+            fields.append(raw[pos:end])
+            pos = end
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise ValueError(f"{path}: not an 8-bit binary PPM")
+        width, height = int(fields[1]), int(fields[2])
+        return Image(width, height, raw[pos + 1:pos + 1 + width * height * 3], path)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def mean(self, x, y, w, h):
+        """Mean (r, g, b) over a rectangle given from the top-left corner."""
+        totals = [0, 0, 0]
+        for row in range(y, y + h):
+            start = (row * self.width + x) * 3
+            chunk = self.data[start:start + w * 3]
+            for c in range(3):
+                totals[c] += sum(chunk[c::3])
+        n = w * h
+        return tuple(t / n for t in totals)
+
+    def difference(self, other, region=None):
+        """Mean absolute channel difference over a region (x, y, w, h), or the whole picture."""
+        x, y, w, h = region or (0, 0, self.width, self.height)
+        total = 0
+        for row in range(y, y + h):
+            start = (row * self.width + x) * 3
+            a = self.data[start:start + w * 3]
+            b = other.data[start:start + w * 3]
+            total += sum(abs(p - q) for p, q in zip(a, b))
+        return total / (w * h * 3)
+
+    def count_matching(self, region, predicate):
+        x, y, w, h = region
+        hits = 0
+        for row in range(y, y + h):
+            for col in range(x, x + w):
+                if predicate(self.pixel(col, row)):
+                    hits += 1
+        return hits
+
+
+class Game:
+    """Starts Xvfb and the game; the game runs in the repository root so it finds models/."""
+
+    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=()):
+        self.binary = os.path.abspath(binary)
+        self.display = f":{display}" if display is not None else None
+        self.faketime = faketime
+        self.size = size
+        self.args = list(args)
+        self.workdir = tempfile.mkdtemp(prefix="reefward-e2e-")
+        self.shots = 0
+        self._output = []
+        self._lock = threading.Lock()
+        self.xvfb = None
+        self.process = None
+
+    # -- lifetime --------------------------------------------------------------
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        w, h = self.size
+        screen = ["-screen", "0", f"{w}x{h}x24", "-nolisten", "tcp"]
+        if self.display is None:
+            # Let Xvfb pick a free display number and report it, so runs never collide.
+            read_end, write_end = os.pipe()
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end)] + screen, pass_fds=(write_end,),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as reported:
+                number = reported.readline().strip()
+            if not number:
+                fail("start", "Xvfb did not report a display number")
+            self.display = f":{number}"
+        else:
+            self.xvfb = subprocess.Popen(["Xvfb", self.display] + screen,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = dict(os.environ, DISPLAY=self.display)
+        deadline = time.time() + 20
+        while subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode != 0:
+            if time.time() > deadline:
+                fail("start", f"Xvfb did not come up on {self.display}")
+            time.sleep(0.2)
+        command = [self.binary] + self.args
+        if self.faketime:
+            command = ["faketime", self.faketime] + command
+        self.stderr_path = os.path.join(self.workdir, "stderr.txt")
+        self.process = subprocess.Popen(
+            command, cwd=os.getcwd(), env=self.env, stdout=subprocess.PIPE,
+            stderr=open(self.stderr_path, "wb"))
+        threading.Thread(target=self._read_output, daemon=True).start()
+
+    def _read_output(self):
+        while True:
+            chunk = self.process.stdout.read1(4096)
+            if not chunk:
+                return
+            with self._lock:
+                self._output.append(chunk.decode(errors="replace"))
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.xvfb:
+            self.xvfb.kill()
+            self.xvfb.wait()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    # -- output ----------------------------------------------------------------
+    def output(self):
+        with self._lock:
+            return "".join(self._output)
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def wait_for_output(self, text, timeout=60, step="output"):
+        deadline = time.time() + timeout
+        while text not in self.output():
+            if self.process.poll() is not None:
+                fail(step, f"game exited with {self.process.returncode} before printing {text!r}; "
+                           f"stdout: {self.output()!r} stderr: {self.stderr()[-2000:]!r}")
+            if time.time() > deadline:
+                fail(step, f"no {text!r} within {timeout} s; stdout so far: {self.output()[-2000:]!r}")
+            time.sleep(0.05)
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    # -- input -----------------------------------------------------------------
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    def tap(self, key):
+        self.xdotool("key", key)
+
+    def hold(self, key, seconds):
+        self.key_down(key)
+        time.sleep(seconds)
+        self.key_up(key)
+
+    def move_pointer(self, x, y):
+        self.xdotool("mousemove", x, y)
+
+    def click(self, button=1):
+        self.xdotool("click", button)
+
+    # -- pictures --------------------------------------------------------------
+    def screenshot(self, keep_as=None):
+        self.shots += 1
+        path = os.path.join(self.workdir, f"shot{self.shots:03d}.ppm")
+        subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", path],
+                       env=self.env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if keep_as:
+            os.makedirs(os.path.dirname(keep_as) or ".", exist_ok=True)
+            subprocess.run(["convert", path, keep_as], check=True)
+        return Image.from_ppm(path)
+
+    def wait_for_change(self, before, region=None, timeout=30, threshold=1.0, step="change"):
+        """Waits until the region differs from `before` by more than threshold (mean per channel)."""
+        deadline = time.time() + timeout
+        while True:
+            now = self.screenshot()
+            if now.difference(before, region) > threshold:
+                return now
+            if self.process.poll() is not None:
+                fail(step, f"game exited with {self.process.returncode}")
+            if time.time() > deadline:
+                fail(step, f"region {region} did not change within {timeout} s")
+            time.sleep(0.2)
+
+    def wait_for_picture(self, timeout=60, step="first frame"):
+        """Waits until the game has drawn something other than a single flat colour."""
+        deadline = time.time() + timeout
+        while True:
+            shot = self.screenshot()
+            w, h = shot.width, shot.height
+            corners = {shot.pixel(5, 5), shot.pixel(w // 2, h // 2), shot.pixel(w - 5, h - 5)}
+            if len(corners) > 1 or shot.pixel(w // 2, h // 2) != (0, 0, 0):
+                return shot
+            if self.process.poll() is not None:
+                fail(step, f"game exited with {self.process.returncode}; stderr: {self.stderr()[-2000:]!r}")
+            if time.time() > deadline:
+                fail(step, f"nothing drawn within {timeout} s")
+            time.sleep(0.5)
+
+
+def run(test_functions):
+    """Runs each test function with the binary path; prints a closing count line and exits non-zero on failure."""
+    binary = sys.argv[1]
+    passed = failed = 0
+    for test in test_functions:
+        started = time.time()
+        try:
+            test(binary)
+            passed += 1
+            print(f"PASS {test.__name__} ({time.time() - started:.1f} s)", flush=True)
+        except Exception as error:  # every failure is reported with its step, then the next test runs
+            failed += 1
+            print(f"FAIL {test.__name__}: {error}", flush=True)
+    print(f"{passed} passed, {failed} failed", flush=True)
+    sys.exit(1 if failed else 0)

@@ -1,0 +1,70 @@
+"""The real game under Xvfb: loading lines in order, a full-screen window, Escape ends it with status 0."""
+import re
+import subprocess
+import time
+
+from harness import Game, fail, run
+
+LOADING_LINES = [
+    "Loading Reefward. Please Wait...\n",
+    "Loading Caustics...\n",
+    "Loading Particles...\n",
+    "Loading Textures...\n",
+    "Loading Animations...\n",
+]
+
+
+def check_loading_lines(game, step):
+    game.wait_for_output(LOADING_LINES[-1], timeout=120, step=step)
+    out = game.output()
+    positions = [out.find(line) for line in LOADING_LINES]
+    if -1 in positions or positions != sorted(positions):
+        fail(step, f"loading lines out of order: {out!r}")
+    if not out.startswith(LOADING_LINES[0]):
+        fail(step, f"output does not open with the first loading line: {out[:200]!r}")
+
+
+def window_geometry(game):
+    ids = subprocess.run(["xdotool", "search", "--name", "^Reefward$"], env=game.env,
+                         capture_output=True, text=True).stdout.split()
+    if not ids:
+        fail("window", "no window titled Reefward")
+    info = subprocess.run(["xwininfo", "-id", ids[0]], env=game.env, capture_output=True, text=True).stdout
+    values = {k: int(v) for k, v in re.findall(r"(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info)}
+    return values
+
+
+def escape_ends_with_status_zero(game):
+    game.tap("Escape")
+    started = time.time()
+    status = game.wait_exit(timeout=10)
+    if status is None:
+        fail("escape", "the game is still running 10 s after Escape")
+    if status != 0:
+        fail("escape", f"exit status {status}, expected 0")
+    if time.time() - started > 2.0:
+        fail("escape", f"took {time.time() - started:.1f} s to exit, expected under 2 s")
+
+
+def test_loads_fills_the_screen_and_quits_on_escape(binary):
+    with Game(binary) as game:
+        check_loading_lines(game, "loading")
+        game.wait_for_picture(timeout=60)
+        geometry = window_geometry(game)
+        # Without a window manager the X border of one pixel may shift the drawable by (1, 1).
+        covers = (geometry["Width"], geometry["Height"]) == (1280, 720) and \
+            geometry["Absolute upper-left X"] in (0, 1) and geometry["Absolute upper-left Y"] in (0, 1)
+        if not covers:
+            fail("full screen", f"window geometry {geometry} does not cover the 1280x720 screen")
+        escape_ends_with_status_zero(game)
+
+
+def test_an_argument_of_its_own_changes_nothing(binary):
+    with Game(binary, args=["--no-such-option", "level2"]) as game:
+        check_loading_lines(game, "loading with arguments")
+        game.wait_for_picture(timeout=60)
+        escape_ends_with_status_zero(game)
+
+
+if __name__ == "__main__":
+    run([test_loads_fills_the_screen_and_quits_on_escape, test_an_argument_of_its_own_changes_nothing])

@@ -1,0 +1,143 @@
+// Start-up, input and reshape in a real GL context: the state each leaves behind.
+#include "app/frame.h"
+#include "app/input.h"
+#include "app/keytable.h"
+#include "app/startup.h"
+#include "platform/pointer.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+GLint polygonModes()
+{
+    GLint modes[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], modes[1]) << "front and back polygon modes differ";
+    return modes[0];
+}
+
+void restoreWindowSize()
+{
+    int width = glutGet(GLUT_WINDOW_WIDTH);
+    int height = glutGet(GLUT_WINDOW_HEIGHT);
+    onReshape(width, height);
+}
+}  // namespace
+
+TEST(Input, F3SwitchesWireframeAndTexturingAtTheToggle)
+{
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    glEnable(GL_TEXTURE_2D);
+    onSpecialKey(GLUT_KEY_F3, 0, 0);
+    EXPECT_EQ(KeyTable[wireframeEntry], 1);
+    EXPECT_EQ(polygonModes(), GL_LINE);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+    onSpecialKey(GLUT_KEY_F3, 0, 0);
+    EXPECT_EQ(KeyTable[wireframeEntry], 0);
+    EXPECT_EQ(polygonModes(), GL_FILL);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+
+    // Holding character 3 shows the overlay line but leaves the drawing alone.
+    onKeyDown(3, 0, 0);
+    EXPECT_EQ(KeyTable[wireframeEntry], 1);
+    EXPECT_EQ(polygonModes(), GL_FILL);
+    onKeyUp(3, 0, 0);
+}
+
+TEST(Input, OtherSpecialKeysOnlyToggleTheirEntry)
+{
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    glEnable(GL_TEXTURE_2D);
+    for (int code : {GLUT_KEY_F2, GLUT_KEY_F8, GLUT_KEY_F9, GLUT_KEY_LEFT}) {
+        onSpecialKey(code, 0, 0);
+        EXPECT_EQ(KeyTable[code], 1) << code;
+    }
+    EXPECT_EQ(polygonModes(), GL_FILL);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    std::memset(KeyTable, 0, sizeof KeyTable);
+}
+
+TEST(Reshape, SetsViewportProjectionAndStoredSize)
+{
+    glMatrixMode(GL_MODELVIEW);
+    onReshape(800, 400);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 400);
+    EXPECT_EQ(windowWidth, 800);
+    EXPECT_EQ(windowHeight, 400);
+
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const float focal = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f);  // 60 degrees vertical
+    EXPECT_NEAR(projection[5], focal, 1e-4);
+    EXPECT_NEAR(projection[0], focal / 2.0f, 1e-4);  // aspect 800 / 400
+    EXPECT_NEAR(projection[10], -101.0f / 99.0f, 1e-4);  // near 1, far 100
+    EXPECT_NEAR(projection[14], -200.0f / 99.0f, 1e-4);
+
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    restoreWindowSize();
+}
+
+TEST(Reshape, ZeroHeightKeepsTheLastFiniteProjection)
+{
+    onReshape(640, 480);
+    GLfloat before[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, before);
+    onReshape(640, 0);
+    GLfloat after[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, after);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_TRUE(std::isfinite(after[i])) << i;
+        EXPECT_EQ(after[i], before[i]) << i;
+    }
+    EXPECT_EQ(windowHeight, 0);
+    restoreWindowSize();
+}
+
+TEST(Startup, LightZeroIsPositionalWithTheStatedColours)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    loadResources();
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    GLint localViewer = 0;
+    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &localViewer);
+    EXPECT_EQ(localViewer, 1);
+
+    GLfloat position[4] = {};
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    const GLfloat expectedPosition[4] = {10.0f, 3.0f, 0.0f, 1.0f};  // identity modelview: eye = world here
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(position[i], expectedPosition[i]) << i;
+    for (GLenum colour : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}) {
+        GLfloat value[4] = {};
+        glGetLightfv(GL_LIGHT0, colour, value);
+        EXPECT_FLOAT_EQ(value[0], 0.8f);
+        EXPECT_FLOAT_EQ(value[1], 0.8f);
+        EXPECT_FLOAT_EQ(value[2], 0.8f);
+        EXPECT_FLOAT_EQ(value[3], 1.0f);
+    }
+    EXPECT_FLOAT_EQ(fishMaterial.diffuse[0], 0.75f);
+    EXPECT_FLOAT_EQ(sceneryMaterial.ambient[1], 0.8f);
+}
+
+TEST(Platform, PointerWarpAndQueryRoundTrip)
+{
+    const int targets[][2] = {{100, 50}, {320, 240}, {5, 470}};
+    for (const auto& target : targets) {
+        warpPointer(target[0], target[1]);
+        int x = -1, y = -1;
+        ASSERT_TRUE(readPointerPosition(x, y));
+        EXPECT_EQ(x, target[0]);
+        EXPECT_EQ(y, target[1]);
+    }
+}
