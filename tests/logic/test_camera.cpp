@@ -1,0 +1,250 @@
+// Camera: mouse look, the tilt limit, turning keys and swimming with its collision probes.
+#include "app/camera.h"
+
+#include "app/frame.h"
+#include "app/keytable.h"
+#include "game/carry_bubble.h"
+#include "game/pyramid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 720;
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedBubble = carryBubble;
+        savedPyramid = pyramid;
+        camera = Camera{};
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        frameDelta = 0.5f;
+        windowWidth = screenWidth;
+        windowHeight = screenHeight;
+        // Far from every probe unless a test puts it in the way.
+        carryBubble.x = carryBubble.y = carryBubble.z = 100.0f;
+        pyramid.standingLevels = pyramidLevels;
+    }
+    void TearDown() override
+    {
+        carryBubble = savedBubble;
+        pyramid = savedPyramid;
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        frameDelta = 0.0f;
+    }
+
+    static void place(Vec3f eye, Vec3f centre)
+    {
+        camera.eye = eye;
+        camera.centre = centre;
+    }
+    static void hold(std::initializer_list<unsigned char> keys)
+    {
+        for (unsigned char key : keys) KeyTable[key] = 1;
+    }
+    static bool moved(const Camera& before)
+    {
+        return std::memcmp(&before.centre, &camera.centre, sizeof(Vec3f)) != 0 ||
+               std::memcmp(&before.eye, &camera.eye, sizeof(Vec3f)) != 0;
+    }
+
+    CarryBubble savedBubble;
+    Pyramid savedPyramid{Pyramid::WithoutMeshes{}};
+};
+
+TEST_F(CameraTest, MouseAtRestChangesNothing)
+{
+    struct Case {
+        int width, height;
+    };
+    // Odd sizes halve in integers, so the centre pixel of a 1281 x 721 window is still (640, 360).
+    for (const Case& c : {Case{1280, 720}, Case{1281, 721}, Case{640, 480}}) {
+        camera = Camera{};
+        windowWidth = c.width;
+        windowHeight = c.height;
+        turnByCursorOffset(c.width / 2, c.height / 2);
+        EXPECT_FALSE(moved(Camera{})) << c.width << "x" << c.height;
+        EXPECT_EQ(camera.heading, 0.0f);
+    }
+}
+
+TEST_F(CameraTest, ThousandPixelsRightTurnsOneRadianRight)
+{
+    turnByCursorOffset(screenWidth / 2 + 1000, screenHeight / 2);
+    // The eye swings from +z towards -x, so the view turns right.
+    EXPECT_NEAR(camera.eye.x, -5.0f * std::sin(1.0f), 1e-5);
+    EXPECT_NEAR(camera.eye.z, 5.0f * std::cos(1.0f), 1e-5);
+    EXPECT_EQ(camera.eye.y, 0.0f);
+    // 360 / 3.14, not 360 / pi (114.59).
+    EXPECT_NEAR(camera.heading, -114.65f, 0.005f);
+}
+
+TEST_F(CameraTest, TiltDirectionDependsOnWhereTheEyeIs)
+{
+    struct Case {
+        const char* what;
+        Vec3f eye;
+        float expectedHeight;  // eye height after moving the mouse 100 pixels up
+    };
+    const float lift = 5.0f * std::sin(0.1f);
+    const Case cases[] = {
+        {"behind along +z rises", {0.0f, 0.0f, 5.0f}, lift},
+        {"behind along -z sinks", {0.0f, 0.0f, -5.0f}, -lift},
+        {"along the x axis hardly moves", {5.0f, 0.0f, 0.0f}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        place(c.eye, {0.0f, 0.0f, 0.0f});
+        turnByCursorOffset(screenWidth / 2, screenHeight / 2 - 100);
+        EXPECT_NEAR(camera.eye.y, c.expectedHeight, 1e-5) << c.what;
+    }
+}
+
+TEST_F(CameraTest, TiltBeyondTwoAndAHalfIsTakenBack)
+{
+    struct Case {
+        const char* what;
+        float eyeY;
+        int mouseDy;
+    };
+    const Case cases[] = {
+        {"rising past +2.5", 2.4f, -100},
+        {"sinking past -2.5", -2.4f, 100},
+    };
+    for (const Case& c : cases) {
+        place({0.0f, c.eyeY, 5.0f}, {0.0f, 0.0f, 0.0f});
+        turnByCursorOffset(screenWidth / 2, screenHeight / 2 + c.mouseDy);
+        EXPECT_LE(std::fabs(camera.eye.y), 2.5f) << c.what;
+        // The counter-tilt overshoots the start a little rather than stopping at the limit.
+        EXPECT_LT(std::fabs(camera.eye.y), std::fabs(c.eyeY)) << c.what;
+    }
+}
+
+TEST_F(CameraTest, TurnKeysTurnAndCancelTogether)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<unsigned char> keys;
+        int expectedSide;  // sign of eye.x afterwards: 'a' swings the eye to +x (turns left)
+    };
+    const Case cases[] = {
+        {"a turns left", {'a'}, 1},
+        {"d turns right", {'d'}, -1},
+        {"a and d cancel", {'a', 'd'}, 0},
+    };
+    for (const Case& c : cases) {
+        camera = Camera{};
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        hold(c.keys);
+        updateMovement();
+        if (c.expectedSide == 0) {
+            EXPECT_NEAR(camera.eye.x, 0.0f, 1e-6) << c.what;
+            EXPECT_NEAR(camera.heading, 0.0f, 1e-4) << c.what;
+        } else {
+            EXPECT_NEAR(camera.eye.x, c.expectedSide * 5.0f * std::sin(0.2f), 1e-5) << c.what;
+            EXPECT_EQ(camera.heading > 0.0f, c.expectedSide > 0) << c.what;
+        }
+    }
+}
+
+TEST_F(CameraTest, SwimmingIsRefusedWhenTheBubbleIsInTheWay)
+{
+    struct Case {
+        const char* what;
+        unsigned char key;
+        float bubbleZ;
+        bool moves;
+    };
+    // The eye looks along -z from +5, so the forward probe is (0, 0, -1) and the backward one (0, 0, 1).
+    const Case cases[] = {
+        {"w with the bubble one unit ahead", 'w', -1.0f, false},
+        {"s with the bubble one unit behind", 's', 1.0f, false},
+        {"w with the bubble exactly 0.5 from the probe", 'w', -1.5f, false},
+        {"w with the bubble 0.6 from the probe", 'w', -1.6f, true},
+        {"s with the bubble ahead", 's', -1.0f, true},
+    };
+    for (const Case& c : cases) {
+        camera = Camera{};
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        carryBubble.x = 0.0f;
+        carryBubble.y = 0.0f;
+        carryBubble.z = c.bubbleZ;
+        hold({c.key});
+        updateMovement();
+        EXPECT_EQ(moved(Camera{}), c.moves) << c.what;
+        if (c.moves) {
+            EXPECT_NEAR(camera.centre.z, c.key == 'w' ? -1.0f : 1.0f, 1e-6) << c.what;
+        }
+    }
+}
+
+TEST_F(CameraTest, PyramidLevelsStopTheProbe)
+{
+    struct Case {
+        const char* what;
+        Vec3f probe;  // the fish swims along -z, so the probe is one unit in front of it
+        int standingLevels;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"short of the bottom level", {5.0f, 0.0f, 9.6f}, 10, true},
+        {"on the bottom level's face", {5.0f, 0.0f, 9.5f}, 10, false},
+        {"inside level 8", {9.0f, 4.0f, 5.0f}, 10, false},
+        {"level 8 cleared by matching", {9.0f, 4.0f, 5.0f}, 8, true},
+        // Level 1 shares level 0's height; at half a unit per level it would block here.
+        {"above level 1 with integer halving", {5.0f, 0.8f, 5.0f}, 10, true},
+        {"beside the pyramid", {2.0f, 0.0f, 5.0f}, 10, true},
+    };
+    for (const Case& c : cases) {
+        const Vec3f centre{c.probe.x, c.probe.y, c.probe.z + 1.0f};
+        place({centre.x, centre.y, centre.z + 5.0f}, centre);
+        const Camera before = camera;
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        pyramid.standingLevels = c.standingLevels;
+        hold({'w'});
+        updateMovement();
+        EXPECT_EQ(moved(before), c.moves) << c.what;
+    }
+}
+
+TEST_F(CameraTest, BelowTheFloorTheFishSwimsLevel)
+{
+    struct Case {
+        const char* what;
+        float eyeY;
+        bool rises;  // whether centre.y changes
+    };
+    // Looking down from above puts the probe below y = 0; looking up from below keeps it above.
+    const Case cases[] = {
+        {"looking down", 5.0f, false},
+        {"looking up", -5.0f, true},
+    };
+    for (const Case& c : cases) {
+        place({0.0f, c.eyeY, 5.0f}, {0.0f, 0.0f, 0.0f});
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        hold({'w'});
+        updateMovement();
+        EXPECT_NEAR(camera.centre.z, -1.0f, 1e-6) << c.what;
+        EXPECT_EQ(camera.centre.y != 0.0f, c.rises) << c.what;
+        EXPECT_EQ(camera.eye.y != c.eyeY, c.rises) << c.what;
+    }
+}
+
+TEST_F(CameraTest, XMakesTheBubbleVanishAndClearsThePyramid)
+{
+    carryBubble.radius = 0.5f;
+    hold({'x'});
+    updateMovement();
+    updateMovement();
+    EXPECT_EQ(carryBubble.radius, 0.0f);
+    EXPECT_TRUE(pyramid.cleared);
+    EXPECT_TRUE(pyramid.endSequence);
+    EXPECT_EQ(pyramid.countLiveBubbles(), 0);
+    EXPECT_FALSE(moved(Camera{}));
+}
+}  // namespace
