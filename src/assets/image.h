@@ -3,7 +3,9 @@
 
 #include <IL/il.h>
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 struct RgbImage {
     unsigned imageName = 0;  // DevIL image name used for the decode, already deleted
@@ -17,3 +19,8 @@ struct RgbImage {
 RgbImage readImageRgb(const char* path, ILenum imageType);
 // The same, reporting whether the file really decoded.
 RgbImage readImageRgb(const char* path, ILenum imageType, bool& decoded);
+
+// Decodes an image file's bytes. False, with the reason set and image the 1x1 neutral one, when the
+// bytes do not decode, claim an absurd size, or would make DevIL read outside its own buffers.
+bool decodeImageRgb(const unsigned char* data, std::size_t size, ILenum imageType, RgbImage& image,
+                    std::string& reason);

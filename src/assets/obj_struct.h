@@ -32,12 +32,14 @@ struct ObjStruct {
     ObjStruct& operator=(const ObjStruct&);
     ~ObjStruct();
 
-    // Appends what the file holds; false (with one line on standard error) when it cannot be opened.
+    // Appends what the file holds. False, with one line on standard error naming the source, when
+    // the file cannot be opened or a number or corner cannot be read; what came before is kept.
     bool loadObj(const char* objPath);
-    bool loadObj(std::istream& in);
+    bool loadObj(std::istream& in, const char* sourceName = "mesh stream");
     // loadObj, then the BMP skin; false when either file fails.
     bool loadTextured(const char* objPath, const char* imagePath);
 
+    // Out-of-range position numbers skip their triangle, out-of-range texture numbers their coordinate.
     bool draw(float scale) const;
     bool draw(float scale, int keepCallerTexture) const;
 
