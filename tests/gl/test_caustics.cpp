@@ -1,0 +1,177 @@
+// The caustics pass in a real context: multiplied onto the visible surfaces, raw with transparency
+// off, its animation step, and the state it leaves.
+#include "render/caustics.h"
+
+#include "assets/textures.h"
+#include "gl/effects_view.h"
+#include "render/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+class CausticsPass : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::copy(std::begin(causticTextures), std::end(causticTextures), savedTextures);
+        causticsFrame = 10;
+        causticsBackward = false;
+        causticsTimer = 0.0f;
+        // A bubble filling the middle of the view, four units ahead.
+        placeBubble(0.0f, 0.0f, 0.0f, 1.5f);
+        startEffectsFrame({0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f});
+    }
+    void TearDown() override
+    {
+        std::copy(std::begin(savedTextures), std::end(savedTextures), causticTextures);
+        glDeleteTextures(1, &testTexture);
+        std::memset(KeyTable, 0, sizeof KeyTable);
+    }
+    // Every caustics frame shows the same solid colour.
+    void useCausticsColour(Rgb colour)
+    {
+        testTexture = makeSolidTexture(colour);
+        for (int frame = firstCausticsFrame; frame <= lastCausticsFrame; ++frame) causticTextures[frame] = testTexture;
+    }
+    // The frame driver's steps around the caustics pass.
+    static void runCausticsPass()
+    {
+        const bool transparencyOn = KeyTable[transparencyOffEntry] == 0;
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_EQUAL);
+        if (transparencyOn) {
+            glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+            glEnable(GL_BLEND);
+        }
+        drawCaustics(1);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        if (transparencyOn) glDisable(GL_BLEND);
+    }
+
+    GLuint savedTextures[lastCausticsFrame + 1] = {};
+    GLuint testTexture = 0;
+};
+}  // namespace
+
+TEST_F(CausticsPass, MultipliesTheSceneByTheFrameAndNeverBrightens)
+{
+    useCausticsColour({128, 128, 128});
+    drawScene(0);
+    const FramePixels scene = readFrame();
+    runCausticsPass();
+    const FramePixels withCaustics = readFrame();
+
+    int surfacePixels = 0;
+    for (int i = 0; i < scene.count(); ++i) {
+        const Rgb before = scene.at(i), after = withCaustics.at(i);
+        if (!scene.surfaceAt(i)) {
+            ASSERT_TRUE(sameColour(before, after)) << "background pixel " << i << " changed";
+            continue;
+        }
+        ++surfacePixels;
+        // Half-grey texels halve every lit colour (fog tints the texel by a few percent).
+        const int channelsBefore[3] = {before.r, before.g, before.b};
+        const int channelsAfter[3] = {after.r, after.g, after.b};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_LE(channelsAfter[c], channelsBefore[c]) << "pixel " << i << " brightened";
+            ASSERT_NEAR(channelsAfter[c], channelsBefore[c] * 0.5, channelsBefore[c] * 0.03 + 2.0)
+                << "pixel " << i << " channel " << c;
+        }
+    }
+    EXPECT_GT(surfacePixels, 10000);
+}
+
+TEST_F(CausticsPass, WithTransparencyOffSurfacesShowTheRawTexels)
+{
+    const Rgb texel = {200, 40, 90};
+    useCausticsColour(texel);
+    KeyTable[transparencyOffEntry] = 1;
+    drawScene(0);
+    const FramePixels scene = readFrame();
+    runCausticsPass();
+    const FramePixels withCaustics = readFrame();
+
+    int surfacePixels = 0;
+    for (int i = 0; i < scene.count(); ++i) {
+        if (!scene.surfaceAt(i)) {
+            ASSERT_TRUE(sameColour(scene.at(i), withCaustics.at(i))) << "background pixel " << i << " changed";
+            continue;
+        }
+        ++surfacePixels;
+        // Lighting and the lit colour underneath play no part any more.
+        ASSERT_TRUE(nearColour(withCaustics.at(i), texel, fogTolerance))
+            << "pixel " << i << ": " << withCaustics.at(i).r << "," << withCaustics.at(i).g << ","
+            << withCaustics.at(i).b;
+    }
+    EXPECT_GT(surfacePixels, 10000);
+}
+
+TEST_F(CausticsPass, ProjectsTheCurrentFrameAndLeavesItsPlanesLoaded)
+{
+    frameDelta = 0.3f;
+    drawCaustics(1);
+    EXPECT_EQ(causticsFrame, 11);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), causticTextures[11]);
+
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_T));
+    GLint mode = 0;
+    glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &mode);
+    EXPECT_EQ(mode, GL_OBJECT_LINEAR);
+    glGetTexGeniv(GL_T, GL_TEXTURE_GEN_MODE, &mode);
+    EXPECT_EQ(mode, GL_OBJECT_LINEAR);
+    GLfloat plane[4] = {};
+    glGetTexGenfv(GL_S, GL_OBJECT_PLANE, plane);
+    EXPECT_FLOAT_EQ(plane[0], 0.025f);
+    EXPECT_FLOAT_EQ(plane[1], 0.015f);
+    EXPECT_FLOAT_EQ(plane[2], 0.0f);
+    EXPECT_FLOAT_EQ(plane[3], 0.0f);
+    glGetTexGenfv(GL_T, GL_OBJECT_PLANE, plane);
+    EXPECT_FLOAT_EQ(plane[0], 0.0f);
+    EXPECT_FLOAT_EQ(plane[1], 0.015f);
+    EXPECT_FLOAT_EQ(plane[2], 0.025f);
+    EXPECT_FLOAT_EQ(plane[3], 0.0f);
+
+    // A stall steps one frame only.
+    frameDelta = 4.0f;
+    drawCaustics(1);
+    EXPECT_EQ(causticsFrame, 12);
+    EXPECT_EQ(causticsTimer, 0.0f);
+}
+
+TEST_F(CausticsPass, AnyOtherValueOnlyDrawsTheScene)
+{
+    const GLfloat otherPlane[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, otherPlane);
+    causticsFrame = 17;
+    causticsBackward = true;
+    causticsTimer = 1.5f;
+    // Would step the animation if the pass ran.
+    frameDelta = 1.0f;
+    drawCaustics(0);
+    EXPECT_EQ(causticsFrame, 17);
+    EXPECT_TRUE(causticsBackward);
+    EXPECT_EQ(causticsTimer, 1.5f);
+    GLfloat plane[4] = {};
+    glGetTexGenfv(GL_S, GL_OBJECT_PLANE, plane);
+    EXPECT_TRUE(std::equal(plane, plane + 4, otherPlane));
+
+    // The same picture as the plain scene pass (no animation time, so both draw the same fish).
+    frameDelta = 0.0f;
+    startEffectsFrame({0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f});
+    drawScene(0);
+    const FramePixels plain = readFrame();
+    startEffectsFrame({0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f});
+    drawCaustics(0);
+    const FramePixels throughCaustics = readFrame();
+    EXPECT_TRUE(plain.colour == throughCaustics.colour);
+    EXPECT_TRUE(plain.depth == throughCaustics.depth);
+}
