@@ -1,0 +1,42 @@
+// Entry of the asset generator: writes every mesh and image the game reads into one directory.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "generator.h"
+
+static void makeDirectory(const std::string& path) {
+    if (mkdir(path.c_str(), 0755) != 0) {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            throw std::runtime_error("cannot create directory " + path);
+    }
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    std::string dir = argv[1];
+    try {
+        makeDirectory(dir);
+        for (const char* sub : {"/animation", "/caustics", "/particles"}) makeDirectory(dir + sub);
+        writeTerrain(dir);
+        writeSceneryMeshes(dir);
+        writeStone(dir);
+        writeCan(dir);
+        writeFishAssets(dir);
+        writeSceneTextures(dir);
+        writeCausticFrames(dir);
+        writeParticleSprites(dir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gen_assets: %s\n", e.what());
+        return 1;
+    }
+    std::printf("gen_assets: wrote the data files into %s\n", dir.c_str());
+    return 0;
+}
