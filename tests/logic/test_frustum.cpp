@@ -71,7 +71,8 @@ TEST(FrustumPlanes, SidePlanesFaceInwards)
     computeFrustumPlanes(projection, identity, planes);
     const float half = std::sqrt(0.5f);
     // Right, left, bottom, top of a 90-degree square view: 45 degrees from the view axis each.
-    const float expected[4][4] = {{-half, 0, -half, 0}, {half, 0, -half, 0}, {0, half, -half, 0}, {0, -half, -half, 0}};
+    const float expected[4][4] = {
+        {-half, 0, -half, 0}, {half, 0, -half, 0}, {0, half, -half, 0}, {0, -half, -half, 0}};
     const char* names[4] = {"right", "left", "bottom", "top"};
     for (int i = 0; i < 4; ++i) expectPlane(planes.plane[i], expected[i], 1e-5f, names[i]);
 }
