@@ -26,10 +26,10 @@ struct FishColours {
     bool clownBands;
 };
 
-const FishShape playerShape = {1.2, 0.3, 0.16, 0.14, 0.095, 0.32, 0.62, 0.13, 0.64, 0.82, 0.07, 0.21, 0.1, 0.3};
+const FishShape playerShape = {1.2, 0.38, 0.16, 0.14, 0.095, 0.34, 0.64, 0.085, 0.66, 0.84, 0.055, 0.15, 0.07, 0.3};
 const FishColours playerColours = {{0.08, 0.3, 0.55}, {0.45, 0.68, 0.8}, {0.92, 0.93, 0.9},
                                    {0.98, 0.78, 0.2}, {1.0, 0.92, 0.55}, false};
-const FishShape cagedShape = {1.5, 0.4, 0.27, 0.25, 0.12, 0.28, 0.7, 0.26, 0.6, 0.86, 0.2, 0.3, 0.04, 0.3};
+const FishShape cagedShape = {1.5, 0.48, 0.27, 0.25, 0.12, 0.3, 0.72, 0.16, 0.62, 0.86, 0.12, 0.22, 0.03, 0.3};
 const FishColours cagedColours = {{0.85, 0.3, 0.05}, {1.0, 0.5, 0.1}, {1.0, 0.65, 0.3},
                                   {0.95, 0.45, 0.08}, {0.12, 0.08, 0.06}, true};
 
@@ -121,7 +121,7 @@ Mesh fishMesh(const FishShape& f) {
     // Tail fin: from the tail root to a notched edge.
     {
         std::vector<Vec3> root, edge;
-        double rootZ = f.bodyEnd - 0.1 * f.length;
+        double rootZ = f.bodyEnd - 0.06 * f.length;
         for (int i = 0; i <= steps; ++i) {
             double t = static_cast<double>(i) / steps * 2 - 1;  // -1 bottom .. 1 top
             root.push_back({0, t * 0.045 * f.length / 1.2, rootZ});
@@ -192,9 +192,9 @@ Image fishSkin(const FishShape& f, const FishColours& colours, unsigned seed) {
             double pz = (z - pectoralZ) / (0.17 * f.length / 1.2), pyr = (y + 0.25 * bottom) / 0.1;
             bool pectoral = pz > 0 && pz < 1 && pyr < 0.3 - pz * 0.2 && pyr > -0.1 - pz * 0.9;
             if (!body || pectoral) {
-                double rootZ = pectoral ? pectoralZ : z > f.bodyEnd - 0.12 * f.length ? f.bodyEnd - 0.1 * f.length
-                                                                                      : bodyZ(f, 0.3);
-                double rootY = pectoral ? 0 : (z > f.bodyEnd - 0.12 * f.length ? 0.0 : (y > 0 ? -0.1 : 0.1));
+                bool tail = z > f.bodyEnd - 0.08 * f.length;
+                double rootZ = pectoral ? pectoralZ : tail ? f.bodyEnd - 0.06 * f.length : bodyZ(f, 0.3);
+                double rootY = pectoral || tail ? 0.0 : (y > 0 ? -0.1 : 0.1);
                 double rays = 0.5 + 0.5 * std::sin(std::atan2(y - rootY, z - rootZ) * 60.0);
                 double distance = std::hypot(y - rootY, z - rootZ);
                 double edge = smoothstep(0.1, 0.3, distance / f.length * 1.2);

@@ -88,8 +88,8 @@ Mesh volcanoMesh() {
     struct ProfilePoint {
         double radius, height;
     };
-    const ProfilePoint profile[] = {{1.28, -0.15}, {1.2, 0.05}, {1.0, 0.28}, {0.78, 0.55}, {0.58, 0.8},
-                                    {0.47, 0.95},  {0.4, 0.97}, {0.33, 0.85}, {0.26, 0.6}, {0.2, 0.43},
+    const ProfilePoint profile[] = {{1.28, -0.15}, {1.15, 0.08}, {0.92, 0.34}, {0.72, 0.62}, {0.56, 0.92},
+                                    {0.46, 1.14},  {0.4, 1.2},  {0.33, 1.08}, {0.26, 0.78}, {0.2, 0.46},
                                     {0.1, 0.4}};
     const int rings = sizeof profile / sizeof profile[0];
     const int segments = 24;
