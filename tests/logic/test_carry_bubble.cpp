@@ -1,6 +1,7 @@
 // The free bubble's colours, its set-up and where it is put out after a drop.
 #include "game/carry_bubble.h"
 #include "game/random.h"
+#include "logic/game_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +82,6 @@ TEST_F(CarryBubbleTest, InitPlacesAFreeBubbleWithItsNameAndRadius)
     EXPECT_FLOAT_EQ(carryBubble.radius, 0.5f);
     EXPECT_FALSE(carryBubble.carried);
     EXPECT_EQ(carryBubble.colour, 4);
-}
-
-bool offThePyramid(float place)
-{
-    const bool whole = place == static_cast<float>(static_cast<int>(place));
-    return whole && ((place >= -10.0f && place <= -1.0f) || (place >= 21.0f && place <= 30.0f));
 }
 
 TEST_F(CarryBubbleTest, PutOutDrawsColourThenXThenZFromTheClockSeed)

@@ -1,5 +1,6 @@
 // The matching rule on small hand-made pyramids and on the real one.
 #include "game/pyramid.h"
+#include "logic/game_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ Pyramid handMade(std::vector<PyramidBubble> bubbles)
     Pyramid pyramid{Pyramid::WithoutMeshes{}};
     pyramid.bubbles = std::move(bubbles);
     return pyramid;
-}
-
-std::vector<int> coloursOf(const Pyramid& pyramid)
-{
-    std::vector<int> colours;
-    for (const PyramidBubble& bubble : pyramid.bubbles) colours.push_back(bubble.colour);
-    return colours;
 }
 
 void expectCentre(const std::array<float, 3>& centre, float x, float y, float z)

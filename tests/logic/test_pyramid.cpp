@@ -1,5 +1,6 @@
 // The pyramid as built: its shape, its colours from the seed, and the whole-pyramid operations.
 #include "game/pyramid.h"
+#include "logic/game_checks.h"
 #include "game/random.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,6 @@
 #include <ctime>
 
 namespace {
-std::vector<int> coloursOf(const Pyramid& pyramid)
-{
-    std::vector<int> colours;
-    for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles) colours.push_back(bubble.colour);
-    return colours;
-}
-
 TEST(PyramidConstruction, FreshPyramidHoldsTenFullLevels)
 {
     const Pyramid fresh{Pyramid::WithoutMeshes{}};

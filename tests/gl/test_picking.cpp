@@ -1,0 +1,157 @@
+// Picking in GL selection mode: what is taken, from how far, and what a pick leaves behind.
+#include "app/camera.h"
+#include "app/frame.h"
+#include "app/keytable.h"
+#include "app/picking.h"
+#include "game/carry_bubble.h"
+#include "game/particles.h"
+#include "gl/gl_test_window.h"
+#include "platform/pointer.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr int centreX = testWindowWidth / 2;
+constexpr int centreY = testWindowHeight / 2;
+
+struct NamedSphere {
+    GLuint name;
+    float distance;  // in front of the eye, along the view
+};
+
+// One selection frame through the game's own picking projection, looking down -z from the origin.
+std::string pickSpheres(std::initializer_list<NamedSphere> spheres, int& hits)
+{
+    glViewport(0, 0, testWindowWidth, testWindowHeight);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    std::uint32_t buffer[selectionBufferWords];
+    beginPickFrame(centreX, centreY, buffer);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.0);
+    for (const NamedSphere& sphere : spheres) {
+        glPushMatrix();
+        glTranslatef(0.0f, 0.0f, -sphere.distance);
+        glLoadName(sphere.name);
+        drawBubbleSphere(0.5f);
+        glPopMatrix();
+    }
+    hits = endPickFrame();
+    ::testing::internal::CaptureStdout();
+    processHits(hits, buffer);
+    glMatrixMode(GL_MODELVIEW);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+struct PickCase {
+    const char* name;
+    NamedSphere sphere;
+    bool taken;
+};
+
+TEST(Picking, OnlyTheBubbleWithinReachOfTheEyeIsTaken)
+{
+    const PickCase cases[] = {
+        {"bubble 1.5 beyond the fish", {10, 6.5f}, true},
+        {"bubble just past the fish", {10, 5.5f}, true},
+        {"bubble 8 from the eye", {10, 8.0f}, false},
+        {"the fish itself", {1, 5.0f}, false},
+        {"scenery close by", {0, 3.0f}, false},
+    };
+    for (const PickCase& pickCase : cases) {
+        SCOPED_TRACE(pickCase.name);
+        carryBubble.carried = false;
+        int hits = 0;
+        const std::string printed = pickSpheres({pickCase.sphere}, hits);
+        EXPECT_EQ(hits, 1);
+        EXPECT_EQ(printed.rfind("-> 1 hits\nNumber: 1, Min Z: -", 0), 0u) << printed;
+        EXPECT_NE(printed.find("Name on stack: " + std::to_string(pickCase.sphere.name) + "\n"), std::string::npos);
+        EXPECT_EQ(printed.find("----> TAKE IT ! \n") != std::string::npos, pickCase.taken) << printed;
+        EXPECT_EQ(carryBubble.carried, pickCase.taken);
+    }
+    carryBubble.carried = false;
+}
+
+TEST(Picking, MoreRecordsThanTheBufferHoldsAreNotExamined)
+{
+    carryBubble.carried = false;
+    int hits = 0;
+    const std::string printed = pickSpheres(
+        {{10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f},
+         {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}},
+        hits);
+    EXPECT_EQ(hits, -1);
+    EXPECT_EQ(printed, "-> -1 hits\n");
+    EXPECT_FALSE(carryBubble.carried);
+}
+
+// The whole game frame in selection mode, with the fish 5 units ahead of the eye as in play.
+class PickAtTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedBubble = carryBubble;
+        savedCamera = camera;
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        onReshape(testWindowWidth, testWindowHeight);
+        if (glowEmitter == nullptr) createParticleSystems();
+        camera = Camera{};
+        camera.eye = {0.0f, 0.0f, 5.0f};
+        camera.centre = {0.0f, 0.0f, 0.0f};
+        warpPointer(centreX, centreY);  // no mouse-look turn during the pick
+        initCarryBubble(0.0f, 0.0f, 0.0f);
+        setBubbleColour(2);
+    }
+    void TearDown() override
+    {
+        carryBubble = savedBubble;
+        camera = savedCamera;
+    }
+
+    std::string pickCentre()
+    {
+        glMatrixMode(GL_PROJECTION);
+        GLfloat before[16] = {};
+        glGetFloatv(GL_PROJECTION_MATRIX, before);
+        glMatrixMode(GL_MODELVIEW);
+        ::testing::internal::CaptureStdout();
+        pickAt(centreX, centreY);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        glGetIntegerv(GL_RENDER_MODE, &mode);
+        EXPECT_EQ(mode, GL_RENDER);
+        GLfloat after[16] = {};
+        glGetFloatv(GL_PROJECTION_MATRIX, after);
+        for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(after[i], before[i]) << "projection entry " << i;
+        return printed;
+    }
+
+    CarryBubble savedBubble;
+    Camera savedCamera;
+};
+
+TEST_F(PickAtTest, ABubbleJustBeyondTheFishIsTaken)
+{
+    carryBubble.z = -1.5f;
+    const std::string printed = pickCentre();
+    EXPECT_NE(printed.find("Name on stack: 10\n----> TAKE IT ! \n"), std::string::npos) << printed;
+    EXPECT_TRUE(carryBubble.carried);
+}
+
+TEST_F(PickAtTest, ABubbleEightUnitsFromTheEyeIsListedButNotTaken)
+{
+    carryBubble.z = -3.0f;
+    const std::string printed = pickCentre();
+    EXPECT_NE(printed.find("Name on stack: 10\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("TAKE IT"), std::string::npos) << printed;
+    EXPECT_FALSE(carryBubble.carried);
+}
+}  // namespace
