@@ -3,6 +3,7 @@
 
 #include "app/camera.h"
 #include "assets/image.h"
+#include "assets/tight_rows_gl.h"
 #include "platform/gl_proc.h"
 
 #include <GL/gl.h>
@@ -93,13 +94,9 @@ void loadParticleTexture(ParticleSystem& emitter, const char* path)
     glBindTexture(GL_TEXTURE_2D, emitter.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    // The rows are tightly packed; the default alignment of 4 would skew any width not a multiple of 4.
-    GLint unpackAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const TightRowUnpacking tightRows;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  image.pixels.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
 }
 
 void createParticleSystems()

@@ -14,7 +14,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +100,12 @@ struct FramePixels {
     }
     int count() const { return testWindowWidth * testWindowHeight; }
     bool surfaceAt(int index) const { return depth[index] < 1.0f; }
+    // Distance along the view axis, undoing the projection's near 1 and far 100.
+    double eyeDepthAt(int index) const
+    {
+        const double n = 1.0, f = 100.0;
+        return 2.0 * n * f / ((f + n) - (2.0 * depth[index] - 1.0) * (f - n));
+    }
 };
 
 inline FramePixels readFrame()
@@ -121,13 +127,22 @@ inline FramePixels readFrame()
 
 inline bool sameColour(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-inline bool nearColour(Rgb a, Rgb b, int tolerance)
+// Whether pixel is colour seen through the scene's fog: the same blend toward the fog colour
+// (0.1, 0.55, 0.6) in every channel, by a factor that depends only on the distance, keeping at
+// least minimumKept of the colour.
+inline bool foggedColour(Rgb pixel, Rgb colour, double minimumKept)
 {
-    auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+    const double fog[3] = {0.1 * 255.0, 0.55 * 255.0, 0.6 * 255.0};
+    const double seen[3] = {double(pixel.r), double(pixel.g), double(pixel.b)};
+    const double own[3] = {double(colour.r), double(colour.g), double(colour.b)};
+    int widest = 0;
+    for (int c = 1; c < 3; ++c) {
+        if (std::fabs(own[c] - fog[c]) > std::fabs(own[widest] - fog[widest])) widest = c;
+    }
+    const double kept = (seen[widest] - fog[widest]) / (own[widest] - fog[widest]);
+    if (kept < minimumKept || kept > 1.02) return false;
+    for (int c = 0; c < 3; ++c) {
+        if (std::fabs(seen[c] - (fog[c] + kept * (own[c] - fog[c]))) > 3.0) return false;
+    }
+    return true;
 }
-
-// What fog does to a fragment of colour c at the distance of the surfaces these tests look at:
-// the scene's fog (exponential squared, density 0.05, colour (0.1, 0.55, 0.6)) blends it toward
-// the fog colour by at most a few percent, so checks allow for that much.
-constexpr int fogTolerance = 12;

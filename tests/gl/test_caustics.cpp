@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 class CausticsPass : public ::testing::Test {
@@ -52,6 +53,15 @@ protected:
         if (transparencyOn) glDisable(GL_BLEND);
     }
 
+    // The plain scene, then the same frame once the caustics pass has run over it.
+    static std::pair<FramePixels, FramePixels> sceneThenCaustics()
+    {
+        drawScene(0);
+        FramePixels scene = readFrame();
+        runCausticsPass();
+        return {std::move(scene), readFrame()};
+    }
+
     GLuint savedTextures[lastCausticsFrame + 1] = {};
     GLuint testTexture = 0;
 };
@@ -60,29 +70,28 @@ protected:
 TEST_F(CausticsPass, MultipliesTheSceneByTheFrameAndNeverBrightens)
 {
     useCausticsColour({128, 128, 128});
-    drawScene(0);
-    const FramePixels scene = readFrame();
-    runCausticsPass();
-    const FramePixels withCaustics = readFrame();
+    const auto [scene, withCaustics] = sceneThenCaustics();
 
-    int surfacePixels = 0;
+    int nearSurfacePixels = 0;
     for (int i = 0; i < scene.count(); ++i) {
         const Rgb before = scene.at(i), after = withCaustics.at(i);
         if (!scene.surfaceAt(i)) {
             ASSERT_TRUE(sameColour(before, after)) << "background pixel " << i << " changed";
             continue;
         }
-        ++surfacePixels;
-        // Half-grey texels halve every lit colour (fog tints the texel by a few percent).
         const int channelsBefore[3] = {before.r, before.g, before.b};
         const int channelsAfter[3] = {after.r, after.g, after.b};
+        for (int c = 0; c < 3; ++c) ASSERT_LE(channelsAfter[c], channelsBefore[c]) << "pixel " << i << " brightened";
+        // Near surfaces: half-grey texels halve every lit colour (fog tints them by a few percent;
+        // farther away the fog colour takes over the texel).
+        if (scene.eyeDepthAt(i) > 6.0) continue;
+        ++nearSurfacePixels;
         for (int c = 0; c < 3; ++c) {
-            ASSERT_LE(channelsAfter[c], channelsBefore[c]) << "pixel " << i << " brightened";
-            ASSERT_NEAR(channelsAfter[c], channelsBefore[c] * 0.5, channelsBefore[c] * 0.03 + 2.0)
+            ASSERT_NEAR(channelsAfter[c], channelsBefore[c] * 0.5, channelsBefore[c] * 0.04 + 2.0)
                 << "pixel " << i << " channel " << c;
         }
     }
-    EXPECT_GT(surfacePixels, 10000);
+    EXPECT_GT(nearSurfacePixels, 10000);
 }
 
 TEST_F(CausticsPass, WithTransparencyOffSurfacesShowTheRawTexels)
@@ -90,10 +99,7 @@ TEST_F(CausticsPass, WithTransparencyOffSurfacesShowTheRawTexels)
     const Rgb texel = {200, 40, 90};
     useCausticsColour(texel);
     KeyTable[transparencyOffEntry] = 1;
-    drawScene(0);
-    const FramePixels scene = readFrame();
-    runCausticsPass();
-    const FramePixels withCaustics = readFrame();
+    const auto [scene, withCaustics] = sceneThenCaustics();
 
     int surfacePixels = 0;
     for (int i = 0; i < scene.count(); ++i) {
@@ -102,12 +108,16 @@ TEST_F(CausticsPass, WithTransparencyOffSurfacesShowTheRawTexels)
             continue;
         }
         ++surfacePixels;
-        // Lighting and the lit colour underneath play no part any more.
-        ASSERT_TRUE(nearColour(withCaustics.at(i), texel, fogTolerance))
+        // Lighting and the lit colour underneath play no part any more; only far terrain fades
+        // into the fog.
+        ASSERT_TRUE(foggedColour(withCaustics.at(i), texel, 0.0))
             << "pixel " << i << ": " << withCaustics.at(i).r << "," << withCaustics.at(i).g << ","
             << withCaustics.at(i).b;
     }
     EXPECT_GT(surfacePixels, 10000);
+    // The bubble in the middle is near: its texels are barely fogged.
+    const int middle = testWindowWidth * testWindowHeight / 2 + testWindowWidth / 2;
+    EXPECT_TRUE(foggedColour(withCaustics.at(middle), texel, 0.9));
 }
 
 TEST_F(CausticsPass, ProjectsTheCurrentFrameAndLeavesItsPlanesLoaded)

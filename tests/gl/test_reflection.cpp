@@ -195,7 +195,7 @@ TEST_F(Mirror, SurfaceDimsTheReflectionOrHidesItWithTransparencyOff)
             }
             ++inside;
             if (c.transparencyOff) {
-                ASSERT_TRUE(nearColour(frame.at(i), c.mirror, fogTolerance)) << c.what << ", pixel " << i;
+                ASSERT_TRUE(foggedColour(frame.at(i), c.mirror, 0.9)) << c.what << ", pixel " << i;
                 continue;
             }
             // The reflection times one minus the mirror texel.
