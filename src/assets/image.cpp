@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -80,6 +81,70 @@ bool paletteIndicesInRange()
     return true;
 }
 
+// DevIL's own in-memory reader (ilLoadL) accepts seeks to offsets of 2 GiB and more, which turn
+// negative, and then reads far outside the buffer; a file's offsets are the file's to choose. The
+// bytes reach DevIL through these bounded file procedures instead.
+struct MemoryFile {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t position;
+};
+
+MemoryFile& memoryFile(ILHANDLE handle) { return *static_cast<MemoryFile*>(handle); }
+
+ILHANDLE ILAPIENTRY openNothing(ILconst_string) { return nullptr; }
+void ILAPIENTRY closeNothing(ILHANDLE) {}
+ILboolean ILAPIENTRY memoryAtEnd(ILHANDLE handle)
+{
+    return memoryFile(handle).position >= memoryFile(handle).size ? IL_TRUE : IL_FALSE;
+}
+
+ILint ILAPIENTRY memoryGetc(ILHANDLE handle)
+{
+    MemoryFile& file = memoryFile(handle);
+    return file.position < file.size ? file.data[file.position++] : IL_EOF;
+}
+
+ILint ILAPIENTRY memoryRead(void* buffer, ILuint itemSize, ILuint itemCount, ILHANDLE handle)
+{
+    MemoryFile& file = memoryFile(handle);
+    if (buffer == nullptr || itemSize == 0 || file.position >= file.size) {
+        return 0;
+    }
+    const std::uint64_t wanted = std::uint64_t{itemSize} * itemCount;
+    const std::uint64_t available = file.size - file.position;
+    const std::uint64_t items = (wanted < available ? wanted : available) / itemSize;
+    const std::size_t bytes = static_cast<std::size_t>(items * itemSize);
+    std::memcpy(buffer, file.data + file.position, bytes);
+    file.position += bytes;
+    return static_cast<ILint>(items);
+}
+
+ILint ILAPIENTRY memorySeek(ILHANDLE handle, ILint offset, ILint mode)
+{
+    MemoryFile& file = memoryFile(handle);
+    const std::int64_t base = mode == IL_SEEK_CUR ? static_cast<std::int64_t>(file.position)
+                              : mode == IL_SEEK_END ? static_cast<std::int64_t>(file.size)
+                                                    : 0;
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > static_cast<std::int64_t>(file.size)) {
+        return -1;
+    }
+    file.position = static_cast<std::size_t>(target);
+    return 0;
+}
+
+ILint ILAPIENTRY memoryTell(ILHANDLE handle) { return static_cast<ILint>(memoryFile(handle).position); }
+
+ILboolean loadFromMemory(const unsigned char* data, std::size_t size, ILenum imageType)
+{
+    MemoryFile file{data, size, 0};
+    ilSetRead(openNothing, closeNothing, memoryAtEnd, memoryGetc, memoryRead, memorySeek, memoryTell);
+    const ILboolean loaded = ilLoadF(imageType, &file);
+    ilResetRead();
+    return loaded;
+}
+
 // Decodes the bound DevIL image from memory; an empty string means success.
 std::string decodeBound(const unsigned char* data, std::size_t size, ILenum imageType, RgbImage& image)
 {
@@ -88,7 +153,7 @@ std::string decodeBound(const unsigned char* data, std::size_t size, ILenum imag
         return problem;
     }
     drainErrors();
-    const ILboolean loaded = ilLoadL(imageType, data, static_cast<ILuint>(size));
+    const ILboolean loaded = loadFromMemory(data, size, imageType);
     problem = drainErrors();
     if (!loaded || !problem.empty()) {
         return problem.empty() ? "DevIL cannot decode it" : problem;

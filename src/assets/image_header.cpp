@@ -54,6 +54,11 @@ std::string bmpProblem(const ByteReader& file)
     } else {
         return "the BMP header ends early";
     }
+    // DevIL allocates the palette size the header claims, whatever the pixel depth.
+    constexpr std::uint64_t paletteLimit = 256;
+    if (headerSize >= 40 && file.has(46, 4) && file.read(46, 4) > paletteLimit) {
+        return "the BMP header claims an absurd palette";
+    }
     height = height < 0 ? -height : height;
     const std::string problem = sizeProblem(width, height);
     if (!problem.empty() || width < 1) {

@@ -4,17 +4,9 @@
 
 #include <GL/gl.h>
 
-#include <cstdint>
-
 namespace Wavorin {
 
 namespace {
-
-// True when the 1-based number picks a whole group of `width` floats inside the array.
-bool numberInRange(int number, std::size_t width, std::size_t floatCount)
-{
-    return number >= 1 && static_cast<std::uint64_t>(number) * width <= floatCount;
-}
 
 void applySkin(unsigned textureName, int width, int height, const unsigned char* pixels)
 {
@@ -43,26 +35,12 @@ bool ObjStruct::draw(float scale, int keepCallerTexture) const
         applySkin(textureName, imageWidth, imageHeight, pixels.get());
     }
     glBegin(GL_TRIANGLES);
-    const std::size_t cornerCount = vertexIndices.size() < texCoordIndices.size() ? vertexIndices.size()
-                                                                                    : texCoordIndices.size();
-    for (std::size_t face = 0; face + 3 <= cornerCount; face += 3) {
-        // A triangle missing a corner is left out whole, so the ones after it stay in step.
-        bool complete = true;
-        for (std::size_t s = face; s < face + 3; ++s) {
-            complete = complete && numberInRange(vertexIndices[s], 3, vertices.size());
+    forEachDrawnCorner(*this, [scale](const float* texCoord, const float* position) {
+        if (texCoord != nullptr) {
+            glTexCoord2f(scale * texCoord[0], scale * texCoord[1]);
         }
-        if (!complete) {
-            continue;
-        }
-        for (std::size_t s = face; s < face + 3; ++s) {
-            const int j = texCoordIndices[s];
-            if (numberInRange(j, 2, texCoords.size())) {
-                glTexCoord2f(scale * texCoords[2 * j - 2], scale * texCoords[2 * j - 1]);
-            }
-            const std::size_t k = static_cast<std::size_t>(vertexIndices[s]);
-            glVertex3f(scale * vertices[3 * k - 3], scale * vertices[3 * k - 2], scale * vertices[3 * k - 1]);
-        }
-    }
+        glVertex3f(scale * position[0], scale * position[1], scale * position[2]);
+    });
     glEnd();
     if (ownSkin) {
         glDisable(GL_TEXTURE_2D);

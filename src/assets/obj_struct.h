@@ -1,6 +1,8 @@
 // The one mesh type: a triangle mesh read from an OBJ file, with an optional in-memory skin.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -39,11 +41,43 @@ struct ObjStruct {
     // loadObj, then the BMP skin; false when either file fails.
     bool loadTextured(const char* objPath, const char* imagePath);
 
-    // Out-of-range position numbers skip their triangle, out-of-range texture numbers their coordinate.
+    // Sends the corners forEachDrawnCorner picks, positions and texture coordinates times scale.
     bool draw(float scale) const;
     bool draw(float scale, int keepCallerTexture) const;
 
     bool hasSkin() const { return texturePath != nullptr && texturePath[0] != '-'; }
 };
+
+// True when the 1-based number picks a whole group of `width` floats inside an array of floatCount.
+inline bool numberInRange(int number, std::size_t width, std::size_t floatCount)
+{
+    return number >= 1 && static_cast<unsigned long long>(number) * width <= floatCount;
+}
+
+// Calls visit(texCoord, position) for each corner drawing sends, in order: position points at three
+// floats, texCoord at two or is null when the corner keeps the previous coordinate. A triangle with
+// a position number out of range is left out whole, so the triangles after it stay in step.
+template <typename Visit>
+void forEachDrawnCorner(const ObjStruct& mesh, Visit visit)
+{
+    const std::size_t cornerCount = std::min(mesh.vertexIndices.size(), mesh.texCoordIndices.size());
+    for (std::size_t face = 0; face + 3 <= cornerCount; face += 3) {
+        bool complete = true;
+        for (std::size_t s = face; s < face + 3; ++s) {
+            complete = complete && numberInRange(mesh.vertexIndices[s], 3, mesh.vertices.size());
+        }
+        if (!complete) {
+            continue;
+        }
+        for (std::size_t s = face; s < face + 3; ++s) {
+            const int j = mesh.texCoordIndices[s];
+            const std::size_t k = static_cast<std::size_t>(mesh.vertexIndices[s]);
+            const float* texCoord = numberInRange(j, 2, mesh.texCoords.size())
+                                        ? &mesh.texCoords[2 * static_cast<std::size_t>(j) - 2]
+                                        : nullptr;
+            visit(texCoord, &mesh.vertices[3 * k - 3]);
+        }
+    }
+}
 
 }  // namespace Wavorin
