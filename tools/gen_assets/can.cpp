@@ -36,14 +36,15 @@ Mesh canMesh() {
     const int segments = 28;
     struct Ring {
         double x, radius;
-        int part;  // 0 wrap, 1 rim slope of a lid
     };
     std::vector<Ring> body;
-    body.push_back({-canHalfLength, 1.92, 0});
-    for (int k = 0; k <= 8; ++k) body.push_back({-2.85 + 5.7 * k / 8.0, canRadius, 0});
-    body.push_back({canHalfLength, 1.92, 0});
+    body.push_back({-canHalfLength, 1.92});
+    for (int k = 0; k <= 8; ++k) body.push_back({-2.85 + 5.7 * k / 8.0, canRadius});
+    body.push_back({canHalfLength, 1.92});
     Mesh mesh;
+    // Every point goes through the dents, so the lids meet the wrap exactly.
     auto point = [](double x, double radius, double angle) {
+        radius *= 1.0 - dent(x, angle);
         return Vec3{x, axisHeight + radius * std::cos(angle), radius * std::sin(angle)};
     };
     // The wrap: angle 0 at the top, growing toward +z; u follows the angle, v the length.
@@ -52,7 +53,7 @@ Mesh canMesh() {
             double a0 = 2 * pi * s / segments, a1 = 2 * pi * (s + 1) / segments;
             Ring p = body[r], q = body[r + 1];
             auto at = [&](const Ring& ring, double angle) {
-                return point(ring.x, ring.radius * (1.0 - dent(ring.x, angle)), angle);
+                return point(ring.x, ring.radius, angle);
             };
             auto tex = [&](const Ring& ring, int step) {
                 double v = wrapBottom + (wrapTop - wrapBottom) * (ring.x + canHalfLength) / (2 * canHalfLength);
