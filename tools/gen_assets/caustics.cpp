@@ -98,7 +98,7 @@ void writeCausticFrames(const std::string& dir) {
         for (int i = 0; i < tileSize * tileSize; ++i) {
             // The frames multiply the scene: a dim base that never blacks it out, lines up to white.
             double line = clamp01((light[i] - 0.75) / 2.2);
-            double v = 0.56 + 0.44 * std::pow(line, 0.7);
+            double v = 0.6 + 0.4 * std::pow(line, 0.7);
             image.pixels[i] = Rgb{v * 0.93 + 0.07 * line, v * 0.99 + 0.01 * line, v};
         }
         char path[64];

@@ -15,7 +15,7 @@ constexpr double pi = 3.14159265358979;
 // per tile and every noise repeats with the tile, so the image joins itself on all sides.
 double rippleHeight(double u, double v) {
     double warp = 1.6 * periodicFbm(u * 4, v * 4, 4, 3, 5);
-    double phase = 2 * pi * (44 * u + 17 * v) + warp * 2 * pi;
+    double phase = 2 * pi * (56 * u + 22 * v) + warp * 2 * pi;
     // Ripples have a gentle windward slope and a steep lee side.
     double s = std::sin(phase);
     double ripple = s + 0.35 * std::sin(2 * phase + 0.9);
@@ -40,7 +40,7 @@ Image sandImage() {
             Rgb sand = mix(Rgb{0.66, 0.6, 0.45}, Rgb{0.84, 0.77, 0.6}, clamp01(0.5 + 0.5 * rippleHeight(u, v) * 0.5));
             double algae = smoothstep(0.3, 0.7, periodicFbm(u * 6 + 0.7, v * 6, 6, 3, 23));
             sand = mix(sand, Rgb{0.5, 0.56, 0.38}, 0.35 * algae);
-            image.at(x, y) = sand * ((0.9 + 0.75 * slopeLight) * tone + grains);
+            image.at(x, y) = sand * ((0.96 + 0.5 * slopeLight) * tone + grains);
         }
     // Pebbles and shell bits with a shadow on the side away from the light; wrapped at the edges.
     Random random(29);
@@ -114,8 +114,8 @@ Image grassImage() {
 
 void writeSceneTextures(const std::string& dir) {
     writeJpeg(sandImage(), dir + "/terrain.jpg", 88);
-    writeWoodTexture({0.6, 0.5, 0.36, 0.22, 0.25, 51}, dir + "/wood.jpg");
-    writeWoodTexture({0.5, 0.27, 0.14, 0.3, 0.15, 53}, dir + "/wood2.jpg");
+    writeWoodTexture({0.8, 0.68, 0.5, 0.22, 0.25, 51}, dir + "/wood.jpg");
+    writeWoodTexture({0.62, 0.36, 0.2, 0.3, 0.15, 53}, dir + "/wood2.jpg");
     writeJpeg(mirrorImage(), dir + "/mirror.jpg", 92);
     writeJpeg(grassImage(), dir + "/grass.jpg", 90);
 }

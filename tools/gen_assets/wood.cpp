@@ -7,7 +7,7 @@
 #include "noise.h"
 
 namespace {
-const double bandShades[woodBandCount] = {1.0, 0.8, 0.62, 0.45};
+const double bandShades[woodBandCount] = {1.0, 0.84, 0.68, 0.52};
 constexpr int woodImageSize = 256;
 }  // namespace
 
