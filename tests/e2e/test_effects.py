@@ -1,0 +1,101 @@
+"""The effects in the running game: caustics moving on the sea floor, the glow fountain, the smoke
+column at the second volcano, and bubbles rising above the player fish."""
+import time
+
+from harness import Game, fail, run
+
+# Regions (x, y, w, h) of the 1280x720 screen in the starting view: the eye at (0, 0, 5) looking at
+# the fish at the origin.
+SEA_FLOOR = (0, 470, 430, 180)        # open sand left of the mirror frame
+OPEN_WATER = (0, 0, 400, 250)         # background only: no surface, no particle
+ABOVE_FISH = (540, 0, 200, 290)       # the fish stands at the screen centre
+LEFT_OF_FISH = (100, 0, 200, 290)
+RIGHT_OF_FISH = (980, 0, 200, 290)
+ABOVE_FIRST_VOLCANO = (540, 300, 90, 150)  # the volcano's crater is near (578, 453)
+
+
+def mean_brightness(image, region):
+    return sum(image.mean(*region)) / 3
+
+
+def start(game):
+    game.wait_for_output("Loading Animations...", timeout=120, step="loading")
+    game.wait_for_picture(timeout=60)
+    # Let the emitters fill up: the glow lives 4 s.
+    time.sleep(4)
+
+
+def turn(game, pixels):
+    """Turns the view by pushing the pointer off the centre; each push is used up by one frame,
+    which warps the pointer back."""
+    centre = (640, 360)
+    game.move_pointer(centre[0] + pixels, centre[1])
+    deadline = time.time() + 30
+    # The window may sit one pixel in from the screen corner (an X border), and so its centre.
+    while abs(game.pointer_location()[0] - centre[0]) > 2:
+        if time.time() > deadline:
+            fail("turn", "the game never took up the pointer offset")
+        time.sleep(0.1)
+
+
+def test_caustics_glow_and_bubbles_in_the_starting_view(binary):
+    with Game(binary) as game:
+        start(game)
+        first = game.screenshot()
+        time.sleep(1.0)
+        second = game.screenshot()
+
+        # The caustics pattern moves over the sand, while its overall light stays the same and the
+        # open water, which has no surface to carry caustics, does not change at all.
+        moved = first.difference(second, SEA_FLOOR)
+        if moved < 2.0:
+            fail("caustics", f"sea floor changed by only {moved:.2f} per channel in a second")
+        before, after = mean_brightness(first, SEA_FLOOR), mean_brightness(second, SEA_FLOOR)
+        if abs(before - after) > 0.15 * before:
+            fail("caustics", f"sea floor brightness jumped from {before:.1f} to {after:.1f}")
+        if first.difference(second, OPEN_WATER) > 0.1:
+            fail("caustics", "the open water changed as well")
+
+        # The glow fountain: near-white sprites piled up above the first volcano.
+        glowing = second.count_matching(ABOVE_FIRST_VOLCANO, lambda p: min(p) > 200)
+        if glowing < 300:
+            fail("glow", f"only {glowing} glowing pixels above the first volcano")
+
+        # Bubbles: light rings in the water above the fish, and nowhere else at that height.
+        # They rise out of the picture within about a second, so look at several moments.
+        bright = lambda p: p[0] > 100
+        above = beside = 0
+        for shot in range(8):
+            picture = second if shot == 0 else game.screenshot()
+            above += picture.count_matching(ABOVE_FISH, bright)
+            beside += picture.count_matching(LEFT_OF_FISH, bright) + picture.count_matching(RIGHT_OF_FISH, bright)
+            if above > 200:
+                break
+        if above <= 200:
+            fail("bubbles", f"only {above} bubble pixels above the fish in 8 pictures")
+        if beside > 0:
+            fail("bubbles", f"{beside} bright pixels in the water beside the fish")
+
+
+def test_smoke_rises_from_the_second_volcano(binary):
+    with Game(binary) as game:
+        start(game)
+        # A quarter turn to the right: the view looks along +x past the pyramid, with the second
+        # volcano (22, -3.4, 15) to the right of it.
+        for _ in range(3):
+            turn(game, 524)
+        time.sleep(3)
+        picture = game.screenshot()
+        # The smoke darkens the water where its sprites are bright: a dark column above the
+        # pyramid, where otherwise only the plain water colour shows.
+        column = (930, 0, 110, 150)
+        dark = picture.count_matching(column, lambda p: sum(p) < 200)
+        if dark < 150:
+            fail("smoke", f"only {dark} dark smoke pixels above the second volcano")
+        water = picture.pixel(200, 60)
+        if sum(water) < 250:
+            fail("smoke", f"the open water itself is dark: {water}")
+
+
+if __name__ == "__main__":
+    run([test_caustics_glow_and_bubbles_in_the_starting_view, test_smoke_rises_from_the_second_volcano])
