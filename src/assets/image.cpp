@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -181,11 +182,17 @@ std::string decodeBound(const unsigned char* data, std::size_t size, ILenum imag
     return "";
 }
 
+// DevIL leaves the pixels some files skip (RLE jumps, short data) as whatever its buffers held;
+// zeroed buffers make every decode of the same bytes give the same picture.
+void* ILAPIENTRY zeroedAllocation(const ILsizei size) { return std::calloc(1, size); }
+void ILAPIENTRY releaseAllocation(const void* block) { std::free(const_cast<void*>(block)); }
+
 void initialiseDevil()
 {
     static bool initialised = false;
     if (!initialised) {
         ilInit();
+        ilSetMemory(zeroedAllocation, releaseAllocation);
         initialised = true;
     }
 }

@@ -46,7 +46,7 @@ std::string bmpProblem(const ByteReader& file)
         width = static_cast<std::int64_t>(file.read(18, 2));
         height = static_cast<std::int64_t>(file.read(20, 2));
         bitsPerPixel = file.read(24, 2);
-    } else if (file.has(0, 34)) {
+    } else if (file.has(0, 54)) {
         width = static_cast<std::int32_t>(file.read(18, 4));
         height = static_cast<std::int32_t>(file.read(22, 4));
         bitsPerPixel = file.read(28, 2);
@@ -56,7 +56,7 @@ std::string bmpProblem(const ByteReader& file)
     }
     // DevIL allocates the palette size the header claims, whatever the pixel depth.
     constexpr std::uint64_t paletteLimit = 256;
-    if (headerSize >= 40 && file.has(46, 4) && file.read(46, 4) > paletteLimit) {
+    if (headerSize >= 40 && file.read(46, 4) > paletteLimit) {
         return "the BMP header claims an absurd palette";
     }
     height = height < 0 ? -height : height;
