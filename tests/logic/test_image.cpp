@@ -1,6 +1,8 @@
 // Image reading: real files from elsewhere, exact pixels and row order, and every kind of bad file.
 #include "assets/image.h"
 
+#include "logic/test_obj_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@
 
 namespace {
 
-const std::filesystem::path realImageFiles = "../shared/testdata/images";
+const std::filesystem::path realImageFiles = realTestData / "images";
 
 std::uint32_t fnv1a(const RgbImage& image)
 {
@@ -26,8 +28,6 @@ std::uint32_t fnv1a(const RgbImage& image)
     }
     return hash;
 }
-
-int countLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 struct ReadResult {
     RgbImage image;
@@ -102,10 +102,7 @@ TEST(ImageReading, RealFilesFromElsewhereDecodeOrAreRefusedCleanly)
         {"libtiff_segfault.tif", IL_TIF, false, 1, 1, 0},
     };
     ASSERT_TRUE(std::filesystem::is_directory(realImageFiles)) << realImageFiles;
-    std::set<std::string> listed;
-    for (const auto& entry : std::filesystem::directory_iterator(realImageFiles)) {
-        listed.insert(entry.path().filename().string());
-    }
+    const std::set<std::string> listed = fileNamesIn(realImageFiles);
     std::set<std::string> covered;
     for (const RealImage& e : expected) {
         SCOPED_TRACE(e.file);

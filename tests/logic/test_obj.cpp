@@ -2,6 +2,8 @@
 #include "assets/image.h"
 #include "assets/obj_struct.h"
 
+#include "logic/test_obj_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,7 @@ namespace {
 
 using Wavorin::ObjStruct;
 
-const std::filesystem::path realObjFiles = "../shared/testdata/obj";
+const std::filesystem::path realObjFiles = realTestData / "obj";
 
 struct ParseCase {
     const char* name;
@@ -44,8 +46,6 @@ ObjStruct parse(const std::string& text, bool* loaded = nullptr)
     }
     return mesh;
 }
-
-int countLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(ObjParser, ReadsEveryLineFormAndQuirkAsTheTableSays)
 {
@@ -212,10 +212,7 @@ TEST(ObjParser, RealFilesFromElsewhereLoadSafely)
         {"testmixed.obj", true, 8, 0, 0, 6, 6},
     };
     ASSERT_TRUE(std::filesystem::is_directory(realObjFiles)) << realObjFiles;
-    std::set<std::string> listed;
-    for (const auto& entry : std::filesystem::directory_iterator(realObjFiles)) {
-        listed.insert(entry.path().filename().string());
-    }
+    const std::set<std::string> listed = fileNamesIn(realObjFiles);
     std::set<std::string> covered;
     for (const RealObj& e : expected) {
         SCOPED_TRACE(e.file);
