@@ -106,16 +106,17 @@ Mesh volcanoMesh() {
         }
     int crater = mesh.addPosition({0, 0.4, 0});
     int base = mesh.addPosition({0, -0.15, 0});
-    // Sand mapping: u around (a whole number of repeats, so the seam matches), v down the slope.
+    // Sand mapping: once around the cone spans exactly one image width, so the seam matches; the
+    // ripples, squeezed around, run down the flanks like gullies.
     double slope[rings];
     slope[0] = 0;
     for (int r = 1; r < rings; ++r)
         slope[r] = slope[r - 1] + std::hypot(profile[r].radius - profile[r - 1].radius,
                                              profile[r].height - profile[r - 1].height);
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s <= segments; ++s) mesh.addTexCoord({0.2 * s / segments, 0.06 * slope[r]});
-    int craterTex = mesh.addTexCoord({0.1, 0.06 * (slope[rings - 1] + 0.1)});
-    int baseTex = mesh.addTexCoord({0.1, -0.04});
+        for (int s = 0; s <= segments; ++s) mesh.addTexCoord({static_cast<double>(s) / segments, 0.06 * slope[r]});
+    int craterTex = mesh.addTexCoord({0.5, 0.06 * (slope[rings - 1] + 0.1)});
+    int baseTex = mesh.addTexCoord({0.5, -0.04});
     auto corner = [segments](int r, int s) {
         return Corner{r * segments + s % segments, r * (segments + 1) + s};
     };
