@@ -204,6 +204,17 @@ class Game:
     def click(self, button=1):
         self.xdotool("click", button)
 
+    def move_pointer_relative(self, dx, dy):
+        """Moves the pointer by (dx, dy) from wherever the X server has it when the move arrives."""
+        self.xdotool("mousemove_relative", "--", dx, dy)
+
+    def pointer_location(self):
+        """The pointer's (x, y) on the screen."""
+        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, check=True,
+                             capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
     # -- pictures --------------------------------------------------------------
     def screenshot(self, keep_as=None):
         self.shots += 1
