@@ -54,25 +54,41 @@ Particle* pushParticle(Particle*& list, float birthTime, float y, float vy)
 // The four emitters with the settings the game creates them with.
 void configureGlow(ParticleSystem& e)
 {
-    e.maxParticles = 1000, e.emitCount = 10, e.emitInterval = 0.07f, e.lifetime = 4.0f, e.spread = 0.8f;
+    e.maxParticles = 1000;
+    e.emitCount = 10;
+    e.emitInterval = 0.07f;
+    e.lifetime = 4.0f;
+    e.spread = 0.8f;
     e.startVelocity[1] = 7.0f;
     e.acceleration[1] = -1.4f;
 }
 void configureRed(ParticleSystem& e)
 {
-    e.maxParticles = 1000, e.emitCount = 20, e.emitInterval = 0.07f, e.lifetime = 1.7f, e.spread = 1.5f;
+    e.maxParticles = 1000;
+    e.emitCount = 20;
+    e.emitInterval = 0.07f;
+    e.lifetime = 1.7f;
+    e.spread = 1.5f;
     e.startVelocity[1] = 4.0f;
     e.acceleration[1] = -1.4f;
 }
 void configureSmoke(ParticleSystem& e)
 {
-    e.maxParticles = 3000, e.emitCount = 17, e.emitInterval = 0.06f, e.lifetime = 15.0f, e.spread = 0.8f;
+    e.maxParticles = 3000;
+    e.emitCount = 17;
+    e.emitInterval = 0.06f;
+    e.lifetime = 15.0f;
+    e.spread = 0.8f;
     e.startVelocity[1] = 3.0f;
     e.flowVelocity[1] = 2.0f;
 }
 void configureBubble(ParticleSystem& e)
 {
-    e.maxParticles = 5, e.emitCount = 2, e.emitInterval = 0.5f, e.lifetime = 7.0f, e.spread = 1.4f;
+    e.maxParticles = 5;
+    e.emitCount = 2;
+    e.emitInterval = 0.5f;
+    e.lifetime = 7.0f;
+    e.spread = 1.4f;
     e.startVelocity[1] = 4.0f;
     e.flowVelocity[1] = 3.0f;
 }
