@@ -55,18 +55,15 @@ def white_per_line(shot, lines):
     return [white_pixels(shot, (15, 15 * (i + 1) - 10, 300, 10)) for i in range(lines)]
 
 
-def started(binary):
-    game = Game(binary, faketime="2026-12-14 12:00:00")
-    game.start()
+def wait_until_running(game):
     game.wait_for_output("Loading Animations...", timeout=120, step="loading")
     game.wait_for_picture(timeout=60)
     time.sleep(2)  # a few frames, so the first long frame time has passed
-    return game
 
 
 def test_start_view_shows_floor_fog_and_pyramid(binary):
-    game = started(binary)
-    try:
+    with Game(binary, faketime="2026-12-14 12:00:00") as game:
+        wait_until_running(game)
         shot = game.screenshot()
         sky = shot.mean(40, 80, 1200, 120)
         if any(abs(a - b) > 4 for a, b in zip(sky, FOG)):
@@ -93,13 +90,11 @@ def test_start_view_shows_floor_fog_and_pyramid(binary):
                             f"({shot.mean(*PYRAMID_REGION)} -> {cleared.mean(*PYRAMID_REGION)})")
         if mean_shift(left_before, silhouette(cleared, range(0, 300))) > 2:
             fail("pyramid", "clearing the pyramid changed the far left of the horizon as well")
-    finally:
-        game.stop()
 
 
 def test_w_swims_and_the_mouse_turns(binary):
-    game = started(binary)
-    try:
+    with Game(binary, faketime="2026-12-14 12:00:00") as game:
+        wait_until_running(game)
         # Keeping still changes no outline (only particles rise near the middle).
         first = game.screenshot()
         time.sleep(1.5)
@@ -124,13 +119,11 @@ def test_w_swims_and_the_mouse_turns(binary):
             offset = horizontal_offset(silhouette(before, range(0, 1280)), silhouette(after, range(0, 1280)))
             if offset * direction < 60:
                 fail("mouse", f"moving the pointer by {dx} slid the horizon by {offset} pixels")
-    finally:
-        game.stop()
 
 
 def test_f8_and_f9_add_their_overlay_lines(binary):
-    game = started(binary)
-    try:
+    with Game(binary, faketime="2026-12-14 12:00:00") as game:
+        wait_until_running(game)
         shot = game.screenshot()
         if white_pixels(shot, STATUS_COLUMN):
             fail("overlay", "status column shown with every toggle off")
@@ -160,8 +153,6 @@ def test_f8_and_f9_add_their_overlay_lines(binary):
         time.sleep(1)
         if white_pixels(game.screenshot(), STATUS_COLUMN):
             fail("toggles off", "status column still shown with every toggle off again")
-    finally:
-        game.stop()
 
 
 if __name__ == "__main__":
