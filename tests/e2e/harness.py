@@ -1,6 +1,8 @@
 """Drives the real reefward binary on its own Xvfb display: output, X input and screenshots."""
 import os
 import shutil
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -77,6 +79,50 @@ class Image:
                 if predicate(self.pixel(col, row)):
                     hits += 1
         return hits
+
+
+class Pointer:
+    """Reads and warps the pointer over one X connection of our own: a request takes well under a
+    millisecond, where starting xdotool takes tens, and the requests of one connection run in order."""
+
+    def __init__(self, display):
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.connect(f"/tmp/.X11-unix/X{display.lstrip(':').split('.')[0]}")
+        self.sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
+        head = self._read(8)
+        if head[0] != 1:
+            fail("pointer", "the X server refused our connection")
+        setup = self._read(struct.unpack("<H", head[6:8])[0] * 4)
+        vendor_length, = struct.unpack("<H", setup[16:18])
+        formats = setup[21]
+        screen_at = 32 + (vendor_length + 3) // 4 * 4 + 8 * formats
+        self.root, = struct.unpack("<I", setup[screen_at:screen_at + 4])
+
+    def _read(self, count):
+        data = b""
+        while len(data) < count:
+            chunk = self.sock.recv(count - len(data))
+            if not chunk:
+                fail("pointer", "the X server closed our connection")
+            data += chunk
+        return data
+
+    def location(self):
+        """The pointer's (x, y) on the screen."""
+        self.sock.sendall(struct.pack("<BxHI", 38, 2, self.root))  # QueryPointer
+        reply = self._read(32)
+        while reply[0] > 1:  # events every client gets, such as MappingNotify after xdotool's key remaps
+            reply = self._read(32)
+        if reply[0] == 0:
+            fail("pointer", f"QueryPointer failed with X error {reply[1]}")
+        return struct.unpack("<hh", reply[16:20])
+
+    def warp(self, x, y):
+        """Moves the pointer to (x, y) on the screen."""
+        self.sock.sendall(struct.pack("<BxHIIhhHHhh", 41, 6, 0, self.root, 0, 0, 0, 0, x, y))  # WarpPointer
+
+    def close(self):
+        self.sock.close()
 
 
 class Game:
@@ -204,16 +250,16 @@ class Game:
     def click(self, button=1):
         self.xdotool("click", button)
 
-    def move_pointer_relative(self, dx, dy):
-        """Moves the pointer by (dx, dy) from wherever the X server has it when the move arrives."""
-        self.xdotool("mousemove_relative", "--", dx, dy)
-
     def pointer_location(self):
         """The pointer's (x, y) on the screen."""
         out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, check=True,
                              capture_output=True, text=True).stdout
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
+
+    def pointer(self):
+        """A connection of our own to the X server for reading and warping the pointer quickly."""
+        return Pointer(self.display)
 
     # -- pictures --------------------------------------------------------------
     def screenshot(self, keep_as=None):

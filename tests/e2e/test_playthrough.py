@@ -236,6 +236,7 @@ class Play:
     def __init__(self, game):
         self.game = game
         self.camera = CameraModel()
+        self.pointer = game.pointer()
         self.rest = None
         self.sync_direction = 1
         self.last_shot = None
@@ -262,7 +263,7 @@ class Play:
         deadline = time.time() + 60
         previous = None
         while True:
-            now = self.game.pointer_location()
+            now = self.pointer.location()
             if now == previous and abs(now[0] - WIDTH // 2) <= 1 and abs(now[1] - HEIGHT // 2) <= 1:
                 self.rest = now
                 return
@@ -272,21 +273,21 @@ class Play:
             time.sleep(0.3)
 
     def move_pointer_by(self, px, py, step):
-        """Turns by a pointer offset from the centre. The game reads the pointer and then warps it back,
-        so a move that lands between the two is lost: moves are sent right after a warp has been seen,
-        far from the next frame's read. A one-pixel move finds that moment."""
+        """Turns by a pointer offset from the centre. Each frame reads the pointer and then warps it
+        back, so a move landing between the two would be lost: moves are made right after a warp has
+        been seen, long before the next frame reads. A one-pixel move finds that moment."""
         self.sync_direction = -self.sync_direction
         self.send_and_wait(self.sync_direction, 0, step)
         self.send_and_wait(px, py, step)
 
     def send_and_wait(self, px, py, step):
-        self.game.move_pointer_relative(px, py)
+        self.pointer.warp(self.rest[0] + px, self.rest[1] + py)
         self.camera.pointer_offset(px, py)
         deadline = time.time() + 30
-        while self.game.pointer_location() != self.rest:
+        while self.pointer.location() != self.rest:
             if time.time() > deadline:
                 self.fail(step, f"no frame took the pointer offset ({px}, {py}) within 30 s")
-            time.sleep(0.02)
+            time.sleep(0.0005)
 
     def turn_to(self, heading, step):
         """Orbits the eye until the eye's offset from the fish points along `heading` (radians, atan2(z, x))."""
@@ -400,146 +401,163 @@ TRAPDOOR_CORNERS = ((5.5, -0.5, 0.5), (13.5, -0.5, 0.5), (5.5, -0.5, 7.5), (13.5
 WHOLE_SCREEN = (0, 0, WIDTH, HEIGHT)
 
 
+def play_through(game, still=lambda name, image: None):
+    """The whole game, checked step by step; `still` receives the pictures worth keeping."""
+    play = Play(game)
+    try:
+        play_steps(game, play, still)
+    finally:
+        play.pointer.close()
+
+
+def play_steps(game, play, still):
+    check_loading_lines(game, "loading")
+    game.wait_for_picture(timeout=90)
+    play.wait_for_pointer_rest("start")
+
+    # 1. The start view: eye at (0, 0, 5) behind the fish, the free bubble at (-2, 0, 0) on the
+    # left, the pyramid's corner bubble on the right. Their colours tell the second the pyramid
+    # was seeded in, and so every colour of it.
+    start = play.settled_shot("start")
+    seed, colour = identify_seed(start)
+    if seed is None:
+        play.fail("seed", f"start view shows pyramid corner / free bubble colours {colour}, "
+                          f"which no second from {START_SECOND} to {START_SECOND + 7} gives")
+    bubbles, _ = game_for_seed(seed)
+    radius, target = drop_target(bubbles, colour)
+    if target is None or radius < 0.6:
+        play.fail("seed", f"seed {seed}: no drop point near the top with a safe radius (best {radius})")
+    start_overlay_edge = overlay_text_right_edge(start)
+    if start_overlay_edge is None:
+        play.fail("overlay", "no 'Bubbles left' text at the bottom right", start)
+
+    # 2. A quarter turn left with the mouse: the eye moves to (5, 0, 0), the bubble lies straight
+    # ahead behind the fish, 7 units from the eye, within reach of a pick.
+    play.turn_to(0.0, "turn to the bubble")
+    if ring_share(play.settled_shot("turn to the bubble"), colour, 18, 36) < 0.3:
+        play.fail("turn to the bubble", f"the {COLOUR_NAMES[colour]} bubble is not in the middle of the view")
+
+    # 3. Click: the pick takes it.
+    printed = len(game.output())
+    game.click(1)
+    game.wait_for_output("----> TAKE IT ! \n", timeout=30, step="take")
+    if " hits\n" not in game.output()[printed:]:
+        play.fail("take", "the take came without the pick's hit lines")
+
+    # 4. Carried: after another quarter turn the bubble is still drawn around the fish.
+    play.turn_to(-math.pi / 2, "carry")
+    carrying = play.settled_shot("carry")
+    if ring_share(carrying, colour, 40, 56) < 0.5:
+        play.fail("carry", "after turning, the bubble is not drawn around the fish at the centre")
+    still("carrying", carrying)
+
+    # 5. Level with the floor, swimming at the pyramid ends at its bottom level box.
+    play.turn_to(heading_towards(play.camera, target), "swim at the pyramid")
+    quiet_a = play.settled_shot("swim at the pyramid")
+    time.sleep(1.5)
+    noise = block_change(quiet_a, play.shot(), WHOLE_SCREEN)
+    game.key_down("w")
+    distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2]) + 4.0
+    time.sleep(distance / 2.0)
+    blocked_a = play.settled_shot("blocked")
+    time.sleep(1.5)
+    blocked_b = play.shot()
+    game.key_up("w")
+    if play.camera.swim(1, distance):
+        play.fail("blocked", "the planned swim did not meet the pyramid's bottom level")
+    if block_change(quiet_a, blocked_a, WHOLE_SCREEN) <= 3 * noise + 1:
+        play.fail("blocked", "the view did not change while swimming at the pyramid", blocked_a)
+    moving = block_change(blocked_a, blocked_b, WHOLE_SCREEN)
+    if moving > 3 * noise + 1:
+        play.fail("blocked", f"still moving with W held at the pyramid's foot (change {moving:.2f}, "
+                             f"noise {noise:.2f})", blocked_b)
+
+    # 6. Eye below the fish so that swimming forward climbs; back off, then climb over the levels.
+    play.tilt_facing_z(-2.4, "tilt up")
+    back = route_back_distance(play.camera, target)
+    if back is None:
+        play.fail("route", f"no climbing route over the pyramid to {target}")
+    play.hold("s", back / 2.0)
+    play.turn_to(heading_towards(play.camera, target), "climb")
+    distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
+    if not play.hold("w", distance / 2.0):
+        play.fail("climb", "the planned climb runs into a level box", play.shot())
+    above = play.settled_shot("climb")
+    if ring_share(above, colour, 40, 56) < 0.5:
+        play.fail("climb", "the bubble is no longer drawn at the fish above the pyramid")
+    still("above-the-pyramid", above)
+
+    # 7. Drop: no pick, a changed bubble count, the bubble gone from the fish.
+    printed = len(game.output())
+    game.click(1)
+    play.last_shot = game.wait_for_change(above, region=OVERLAY_REGION, timeout=30, step="drop")
+    if " hits\n" in game.output()[printed:] or "TAKE" in game.output()[printed:]:
+        play.fail("drop", f"the drop click printed pick lines: {game.output()[printed:]!r}")
+    if ring_share(play.settled_shot("drop"), colour, 40, 56) > 0.2:
+        play.fail("drop", "the bubble is still drawn at the fish after the drop")
+    # The bubble is free again, off the pyramid: the next click is a pick, and out of reach.
+    printed = len(game.output())
+    game.click(1)
+    game.wait_for_output(" hits\n", timeout=30, step="pick after drop")
+    time.sleep(0.5)
+    if "TAKE" in game.output()[printed:]:
+        play.fail("pick after drop", "the new free bubble was taken from above the pyramid")
+
+    # 8. Back off and down, then look down at the pyramid from outside it.
+    from_centre = math.hypot(9.5 - play.camera.centre[0], 4.0 - play.camera.centre[2])
+    play.hold("s", max(0.0, 10.0 - from_centre) / 2.0)
+    play.tilt_facing_z(2.4, "look down")
+    door = screen_box(play.camera, TRAPDOOR_CORNERS)
+    if door is None:
+        play.fail("look down", "the trapdoor is behind the eye in the planned view", play.shot())
+    quiet_a = play.settled_shot("look down")
+    time.sleep(1.5)
+    quiet_b = play.shot()
+    noise = block_change(quiet_a, quiet_b, door)
+    if orange_centroid(quiet_b) is not None:
+        play.fail("look down", "the caged fish is visible before the trapdoor opens", quiet_b)
+    still("pyramid", quiet_b)
+
+    # 9. Hold X: the pyramid empties and the count reads 0.
+    game.key_down("x")
+    deadline = time.time() + 30
+    while True:
+        cleared = play.shot()
+        edge = overlay_text_right_edge(cleared)
+        if edge is not None and edge <= start_overlay_edge - 14:
+            break
+        if time.time() > deadline:
+            play.fail("clear", "the bubble count did not drop to one digit while X was held")
+        time.sleep(0.3)
+    game.key_up("x")
+    if block_change(quiet_b, cleared, door) <= 3 * noise + 1:
+        play.fail("clear", "the pyramid's region did not change when it was cleared", cleared)
+
+    # 10. The trapdoor swings open, then the orange caged fish rises out and swims off upwards.
+    first_seen = None
+    deadline = time.time() + 180
+    while True:
+        time.sleep(1.0)
+        now = play.shot()
+        seen = orange_centroid(now)
+        if seen and first_seen is None:
+            first_seen = seen
+            if block_change(cleared, now, door) <= 3 * noise + 1:
+                play.fail("trapdoor", "the fish came out but the trapdoor's region did not change", now)
+        if first_seen and seen and first_seen[1] - seen[1] > 100 and math.dist(first_seen, seen) > 150:
+            still("fish-free", now)
+            break
+        if time.time() > deadline:
+            where = f"first seen at {first_seen}, last at {seen}" if first_seen else "never seen"
+            play.fail("fish leaves", f"the caged fish did not rise and leave within 180 s ({where})", now)
+
+    # 11. Escape ends the game at once with status 0.
+    escape_ends_with_status_zero(game)
+
+
 def test_play_through_to_the_freed_fish(binary):
     with Game(binary, faketime=f"@{START_SECOND}") as game:
-        play = Play(game)
-        check_loading_lines(game, "loading")
-        game.wait_for_picture(timeout=90)
-        play.wait_for_pointer_rest("start")
-
-        # 1. The start view: eye at (0, 0, 5) behind the fish, the free bubble at (-2, 0, 0) on the
-        # left, the pyramid's corner bubble on the right. Their colours tell the second the pyramid
-        # was seeded in, and so every colour of it.
-        start = play.settled_shot("start")
-        seed, colour = identify_seed(start)
-        if seed is None:
-            play.fail("seed", f"start view shows pyramid corner / free bubble colours {colour}, "
-                              f"which no second from {START_SECOND} to {START_SECOND + 7} gives")
-        bubbles, _ = game_for_seed(seed)
-        radius, target = drop_target(bubbles, colour)
-        if target is None or radius < 0.6:
-            play.fail("seed", f"seed {seed}: no drop point near the top with a safe radius (best {radius})")
-        start_overlay_edge = overlay_text_right_edge(start)
-        if start_overlay_edge is None:
-            play.fail("overlay", "no 'Bubbles left' text at the bottom right", start)
-
-        # 2. A quarter turn left with the mouse: the eye moves to (5, 0, 0), the bubble lies straight
-        # ahead behind the fish, 7 units from the eye, within reach of a pick.
-        play.turn_to(0.0, "turn to the bubble")
-        if ring_share(play.settled_shot("turn to the bubble"), colour, 18, 36) < 0.3:
-            play.fail("turn to the bubble", f"the {COLOUR_NAMES[colour]} bubble is not in the middle of the view")
-
-        # 3. Click: the pick takes it.
-        printed = len(game.output())
-        game.click(1)
-        game.wait_for_output("----> TAKE IT ! \n", timeout=30, step="take")
-        if " hits\n" not in game.output()[printed:]:
-            play.fail("take", "the take came without the pick's hit lines")
-
-        # 4. Carried: after another quarter turn the bubble is still drawn around the fish.
-        play.turn_to(-math.pi / 2, "carry")
-        if ring_share(play.settled_shot("carry"), colour, 40, 56) < 0.5:
-            play.fail("carry", "after turning, the bubble is not drawn around the fish at the centre")
-
-        # 5. Level with the floor, swimming at the pyramid ends at its bottom level box.
-        play.turn_to(heading_towards(play.camera, target), "swim at the pyramid")
-        quiet_a = play.settled_shot("swim at the pyramid")
-        time.sleep(1.5)
-        noise = block_change(quiet_a, play.shot(), WHOLE_SCREEN)
-        game.key_down("w")
-        distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
-        time.sleep(distance / 2.0 + 2.0)
-        blocked_a = play.settled_shot("blocked")
-        time.sleep(1.5)
-        blocked_b = play.shot()
-        game.key_up("w")
-        if play.camera.swim(1, distance):
-            play.fail("blocked", "the planned swim did not meet the pyramid's bottom level")
-        if block_change(quiet_a, blocked_a, WHOLE_SCREEN) <= 3 * noise + 1:
-            play.fail("blocked", "the view did not change while swimming at the pyramid", blocked_a)
-        moving = block_change(blocked_a, blocked_b, WHOLE_SCREEN)
-        if moving > 3 * noise + 1:
-            play.fail("blocked", f"still moving with W held at the pyramid's foot (change {moving:.2f}, "
-                                 f"noise {noise:.2f})", blocked_b)
-
-        # 6. Eye below the fish so that swimming forward climbs; back off, then climb over the levels.
-        play.tilt_facing_z(-2.4, "tilt up")
-        back = route_back_distance(play.camera, target)
-        if back is None:
-            play.fail("route", f"no climbing route over the pyramid to {target}")
-        play.hold("s", back / 2.0)
-        play.turn_to(heading_towards(play.camera, target), "climb")
-        distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
-        if not play.hold("w", distance / 2.0):
-            play.fail("climb", "the planned climb runs into a level box", play.shot())
-        above = play.settled_shot("climb")
-        if ring_share(above, colour, 40, 56) < 0.5:
-            play.fail("climb", "the bubble is no longer drawn at the fish above the pyramid")
-
-        # 7. Drop: no pick, a changed bubble count, the bubble gone from the fish.
-        printed = len(game.output())
-        game.click(1)
-        play.last_shot = game.wait_for_change(above, region=OVERLAY_REGION, timeout=30, step="drop")
-        if " hits\n" in game.output()[printed:] or "TAKE" in game.output()[printed:]:
-            play.fail("drop", f"the drop click printed pick lines: {game.output()[printed:]!r}")
-        if ring_share(play.settled_shot("drop"), colour, 40, 56) > 0.2:
-            play.fail("drop", "the bubble is still drawn at the fish after the drop")
-        # The bubble is free again, off the pyramid: the next click is a pick, and out of reach.
-        printed = len(game.output())
-        game.click(1)
-        game.wait_for_output(" hits\n", timeout=30, step="pick after drop")
-        time.sleep(0.5)
-        if "TAKE" in game.output()[printed:]:
-            play.fail("pick after drop", "the new free bubble was taken from above the pyramid")
-
-        # 8. Back off and down, then look down at the pyramid from outside it.
-        from_centre = math.hypot(9.5 - play.camera.centre[0], 4.0 - play.camera.centre[2])
-        play.hold("s", max(0.0, 10.0 - from_centre) / 2.0)
-        play.tilt_facing_z(2.4, "look down")
-        door = screen_box(play.camera, TRAPDOOR_CORNERS)
-        if door is None:
-            play.fail("look down", "the trapdoor is behind the eye in the planned view", play.shot())
-        quiet_a = play.settled_shot("look down")
-        time.sleep(1.5)
-        quiet_b = play.shot()
-        noise = block_change(quiet_a, quiet_b, door)
-        if orange_centroid(quiet_b) is not None:
-            play.fail("look down", "the caged fish is visible before the trapdoor opens", quiet_b)
-
-        # 9. Hold X: the pyramid empties and the count reads 0.
-        game.key_down("x")
-        deadline = time.time() + 30
-        while True:
-            cleared = play.shot()
-            edge = overlay_text_right_edge(cleared)
-            if edge is not None and edge <= start_overlay_edge - 14:
-                break
-            if time.time() > deadline:
-                play.fail("clear", "the bubble count did not drop to one digit while X was held")
-            time.sleep(0.3)
-        game.key_up("x")
-        if block_change(quiet_b, cleared, door) <= 3 * noise + 1:
-            play.fail("clear", "the pyramid's region did not change when it was cleared", cleared)
-
-        # 10. The trapdoor swings open, then the orange caged fish rises out and swims off upwards.
-        first_seen = None
-        deadline = time.time() + 180
-        while True:
-            time.sleep(1.0)
-            now = play.shot()
-            seen = orange_centroid(now)
-            if seen and first_seen is None:
-                first_seen = seen
-                if block_change(cleared, now, door) <= 3 * noise + 1:
-                    play.fail("trapdoor", "the fish came out but the trapdoor's region did not change", now)
-            if first_seen and seen and first_seen[1] - seen[1] > 100 and math.dist(first_seen, seen) > 150:
-                break
-            if time.time() > deadline:
-                where = f"first seen at {first_seen}, last at {seen}" if first_seen else "never seen"
-                play.fail("fish leaves", f"the caged fish did not rise and leave within 180 s ({where})", now)
-
-        # 11. Escape ends the game at once with status 0.
-        escape_ends_with_status_zero(game)
+        play_through(game)
 
 
 if __name__ == "__main__":
