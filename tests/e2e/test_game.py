@@ -1,0 +1,164 @@
+"""The game from the first click to the freed fish, with real X input: take the free bubble, carry it
+over the pyramid, drop it, then clear the pyramid with X and watch the trapdoor open and the fish leave."""
+import os
+import shutil
+import tempfile
+import time
+
+from harness import Game, fail, run
+
+WIDTH, HEIGHT = 1280, 720
+# "Bubbles left: %d" at the bottom right, drawn in (0, 0.4, 1).
+COUNT_REGION = (WIDTH - 165, HEIGHT - 45, 165, 30)
+# Seen from in front of the pyramid, looking down at it: where the upright door stands and the
+# freed fish rises and swims off.
+DOOR_REGION = (470, 40, 280, 120)
+FISH_REGION = (380, 0, 520, 330)
+QUARTER_TURN = 1571  # pointer pixels: mouse look turns 0.001 radians per pixel
+
+
+def kept(image, step):
+    """Copies a screenshot out of the harness's folder, which goes when the game stops."""
+    path = os.path.join(tempfile.gettempdir(), f"reefward-test-game-{step}.ppm")
+    shutil.copyfile(image.path, path)
+    return path
+
+
+def is_count_text(rgb):
+    r, g, b = rgb
+    return b > 220 and r < 40 and 70 < g < 135
+
+
+def is_fish_skin(rgb):
+    """The freed fish's orange against water, door and sand."""
+    r, g, b = rgb
+    return r > 150 and r > g + 40 and g > b + 30
+
+
+def count_text_pixels(image):
+    x0, y0, w, h = COUNT_REGION
+    return frozenset((x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if is_count_text(image.pixel(x, y)))
+
+
+def fish_pixels(image):
+    x0, y0, w, h = FISH_REGION
+    return [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2) if is_fish_skin(image.pixel(x, y))]
+
+
+def rest_position(game, step):
+    """Every frame warps the pointer back to the window centre; wait until it stays there."""
+    deadline = time.time() + 60
+    previous = None
+    while True:
+        now = game.pointer_location()
+        if now == previous and abs(now[0] - WIDTH // 2) <= 1 and abs(now[1] - HEIGHT // 2) <= 1:
+            return now
+        if time.time() > deadline:
+            fail(step, f"the pointer did not settle at the window centre (last at {now})")
+        previous = now
+        time.sleep(0.3)
+
+
+def look(game, dx, dy, step):
+    """Turns (dx) or tilts (dy) by pointer offsets of at most 400 pixels, each taken by one frame."""
+    rest = rest_position(game, step)
+    left = [dx, dy]
+    while left != [0, 0]:
+        move = [max(-400, min(400, v)) for v in left]
+        left = [v - m for v, m in zip(left, move)]
+        game.move_pointer(rest[0] + move[0], rest[1] + move[1])
+        deadline = time.time() + 30
+        while game.pointer_location() != rest:
+            if time.time() > deadline:
+                fail(step, f"no frame took the pointer offset {move} within 30 s")
+            time.sleep(0.05)
+
+
+def swim(game, key, seconds):
+    """The fish swims two units per second while W or S is held."""
+    game.key_down(key)
+    time.sleep(seconds)
+    game.key_up(key)
+
+
+def test_take_carry_drop_and_free_the_fish(binary):
+    with Game(binary, faketime="2026-12-14 12:00:00") as game:
+        game.wait_for_output("Loading Animations...", timeout=120, step="loading")
+        start = game.wait_for_picture(timeout=90)
+        start_count = count_text_pixels(start)
+        if not start_count:
+            fail("overlay", f"no bubble count at the bottom right ({kept(start, 'overlay')})")
+
+        # The eye starts at (0, 0, 5) behind the fish and the bubble lies at (-2, 0, 0): a quarter turn
+        # to the left puts it straight ahead; swimming stops about 1.5 units short of it.
+        look(game, -QUARTER_TURN, 0, "turn to the bubble")
+        swim(game, "w", 1.0)
+        rest_position(game, "take")
+        printed = len(game.output())
+        game.click(1)
+        game.wait_for_output("----> TAKE IT ! \n", timeout=60, step="take")
+        if "hits\nNumber: 1, Min Z: " not in game.output()[printed:]:
+            fail("take", f"the take came without the hit records: {game.output()[printed:]!r}")
+
+        # Round the pyramid's front: 8 units towards -z, 10 towards +x, then face +z with the eye
+        # below the fish, so that swimming climbs over the pyramid's front rows.
+        look(game, QUARTER_TURN, 0, "carry")
+        swim(game, "w", 4.0)
+        look(game, QUARTER_TURN, 0, "carry")
+        swim(game, "w", 5.0)
+        look(game, QUARTER_TURN, 0, "carry")
+        look(game, 0, -300, "tilt up")
+        look(game, 0, -200, "tilt up")
+        swim(game, "w", 6.0)
+        rest_position(game, "drop")
+        over = game.screenshot()
+
+        # The drop hands the bubble to the pyramid: the count changes whether a group goes or not.
+        printed = len(game.output())
+        game.click(1)
+        deadline = time.time() + 60
+        while count_text_pixels(game.screenshot()) == count_text_pixels(over):
+            if time.time() > deadline:
+                fail("drop", f"the bubble count did not change after the drop ({kept(over, 'drop')})")
+            time.sleep(0.3)
+        if "hits" in game.output()[printed:]:
+            fail("drop", f"the drop click picked instead: {game.output()[printed:]!r}")
+
+        # Back off and look down at the pyramid from in front of it.
+        swim(game, "s", 4.0)
+        for _ in range(3):
+            look(game, 0, 300, "look down")
+        time.sleep(0.5)
+        standing = game.screenshot()
+
+        # X clears the pyramid at once; the door swings up and the freed fish rises and swims off.
+        game.key_down("x")
+        time.sleep(0.3)
+        game.key_up("x")
+        first = game.screenshot()
+        if len(count_text_pixels(first)) >= len(start_count):
+            fail("clear", f"the count still shows three digits after X ({kept(first, 'clear')})")
+        closed_red = standing.mean(*DOOR_REGION)[0]
+        deadline = time.time() + 120
+        shot = first
+        while shot.mean(*DOOR_REGION)[0] < closed_red + 30:
+            if time.time() > deadline:
+                fail("trapdoor", f"the door did not stand up in view ({kept(shot, 'trapdoor')})")
+            time.sleep(0.5)
+            shot = game.screenshot()
+
+        heights = []
+        deadline = time.time() + 120
+        while len(heights) < 2 or heights[0] - heights[-1] < 60:
+            if time.time() > deadline:
+                fail("fish", f"the freed fish did not rise across the door: centres {heights} "
+                             f"({kept(shot, 'fish')})")
+            time.sleep(1.0)
+            shot = game.screenshot()
+            fish = fish_pixels(shot)
+            if len(fish) >= 3:
+                heights.append(sum(y for _, y in fish) / len(fish))
+
+
+if __name__ == "__main__":
+    run([test_take_carry_drop_and_free_the_fish])
