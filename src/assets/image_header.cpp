@@ -78,6 +78,23 @@ bool isStartOfFrame(unsigned marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+bool isStandaloneMarker(unsigned marker) { return marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7); }
+
+// The offset of the marker after the entropy-coded data that starts at `at`: there a 0xFF byte is
+// followed only by a stuffed 0x00 or a restart marker.
+std::uint64_t endOfScanData(const ByteReader& file, std::uint64_t at)
+{
+    for (; file.has(at, 2); ++at) {
+        const unsigned next = file.data[at + 1];
+        if (file.data[at] == 0xFF && next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7)) {
+            break;
+        }
+    }
+    return at;
+}
+
+// Walks every marker segment as the decoder will. DevIL's skipping of a segment that runs past
+// the end of the data never ends, so such files are refused here.
 std::string jpegProblem(const ByteReader& header)
 {
     if (!header.has(0, 2) || header.data[0] != 0xFF || header.data[1] != 0xD8) {
@@ -85,29 +102,44 @@ std::string jpegProblem(const ByteReader& header)
     }
     const ByteReader file{header.data, header.size, true};
     std::uint64_t at = 2;
-    while (file.has(at, 4) && file.data[at] == 0xFF) {
-        const unsigned marker = file.data[at + 1];
-        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += marker == 0xFF ? 1 : 2;
+    while (true) {
+        // Stray bytes, fill bytes and stuffed zeros before a marker code are passed over.
+        while (file.has(at, 1) && file.data[at] != 0xFF) {
+            ++at;
+        }
+        while (file.has(at, 1) && file.data[at] == 0xFF) {
+            ++at;
+        }
+        if (!file.has(at, 1)) {
+            return "";
+        }
+        const unsigned marker = file.data[at++];
+        if (marker == 0x00 || isStandaloneMarker(marker)) {
             continue;
         }
-        if (marker == 0xDA || marker == 0xD9) {
-            break;
+        if (marker == 0xD9) {
+            return "";
         }
-        if (isStartOfFrame(marker) && file.has(at, 10)) {
+        if (!file.has(at, 2) || file.read(at, 2) < 2 || !file.has(at, file.read(at, 2))) {
+            return "the JPEG data ends inside a marker segment";
+        }
+        const std::uint64_t length = file.read(at, 2);
+        if (isStartOfFrame(marker) && length >= 8) {
             // DevIL hands four-component (CMYK) pictures on as RGBA and drops K: the colours come out wrong.
-            if (file.data[at + 9] == 4) {
+            if (file.data[at + 7] == 4) {
                 return "CMYK JPEG pictures are not supported";
             }
-            const std::string problem = sizeProblem(static_cast<std::int64_t>(file.read(at + 7, 2)),
-                                                    static_cast<std::int64_t>(file.read(at + 5, 2)));
+            const std::string problem = sizeProblem(static_cast<std::int64_t>(file.read(at + 5, 2)),
+                                                    static_cast<std::int64_t>(file.read(at + 3, 2)));
             if (!problem.empty()) {
                 return problem;
             }
         }
-        at += 2 + file.read(at + 2, 2);
+        at += length;
+        if (marker == 0xDA) {
+            at = endOfScanData(file, at);
+        }
     }
-    return "";
 }
 
 // One TIFF field's first value, read from the entry itself or from where it points.

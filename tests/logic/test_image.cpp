@@ -202,6 +202,9 @@ TEST_F(ImageFiles, BadFilesGiveOneGreyPixelAndOneLine)
                                            1, 1, 4, 0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f,  // height
                                            0, 0, 0, 0};
     std::vector<unsigned char> jpegHuge = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0xFF, 0xFF, 0xFF, 0xFF, 1, 1, 0x11, 0};
+    // An APP0 segment claiming 10054 bytes in a 20-byte file: DevIL would skip forever.
+    std::vector<unsigned char> jpegCutSegment = {0xFF, 0xD8, 0xFF, 0xE0, 0x27, 0x46, 0, 0x49, 0x2C, 0x46,
+                                                 0xFF, 0,    1,    0,    0x61, 0xF0, 0, 0x14, 0xD6, 0x80};
     struct BadFile {
         const char* name;
         ILenum type;
@@ -217,6 +220,7 @@ TEST_F(ImageFiles, BadFilesGiveOneGreyPixelAndOneLine)
         {"palette_claim.bmp", IL_BMP, smallBmp(3, 2, 0x60000000)},
         {"huge.tif", IL_TIF, tiffHuge},
         {"huge.jpg", IL_JPG, jpegHuge},
+        {"segment_past_end.jpg", IL_JPG, jpegCutSegment},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
