@@ -150,6 +150,9 @@ bool ObjStruct::loadObj(std::istream& in, const char* sourceName)
         }
         discardRestOfLine(in);
     }
+    if (reason.empty() && in.bad()) {
+        reason = "the file cannot be read";
+    }
     if (!reason.empty()) {
         std::fprintf(stderr, "%s: %s; the mesh keeps what was read before\n", sourceName, reason.c_str());
         return false;

@@ -119,6 +119,11 @@ TEST(ObjParser, FailureWritesOneLineNamingTheSource)
     EXPECT_EQ(countLines(missingMessage), 1);
     EXPECT_STREQ(missing.texturePath, "-");
     EXPECT_TRUE(missing.vertices.empty());
+
+    ObjStruct directory;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(directory.loadObj(std::filesystem::temp_directory_path().c_str()));
+    EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
 }
 
 TEST(ObjParser, PlainConstructorLoadsTheFileAndEmptyOneHoldsNothing)
