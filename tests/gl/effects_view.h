@@ -127,12 +127,22 @@ inline FramePixels readFrame()
 
 inline bool sameColour(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+// The scene's fog colour (0.1, 0.55, 0.6) in 0..255 per channel.
+constexpr double sceneFogColour[3] = {0.1 * 255.0, 0.55 * 255.0, 0.6 * 255.0};
+
+// The share of its own colour a surface keeps in the scene's GL_EXP2 fog of density 0.05.
+inline double fogKeptAt(double eyeDepth)
+{
+    const double optical = 0.05 * eyeDepth;
+    return std::exp(-optical * optical);
+}
+
 // Whether pixel is colour seen through the scene's fog: the same blend toward the fog colour
 // (0.1, 0.55, 0.6) in every channel, by a factor that depends only on the distance, keeping at
 // least minimumKept of the colour.
 inline bool foggedColour(Rgb pixel, Rgb colour, double minimumKept)
 {
-    const double fog[3] = {0.1 * 255.0, 0.55 * 255.0, 0.6 * 255.0};
+    const double* fog = sceneFogColour;
     const double seen[3] = {double(pixel.r), double(pixel.g), double(pixel.b)};
     const double own[3] = {double(colour.r), double(colour.g), double(colour.b)};
     int widest = 0;

@@ -26,6 +26,11 @@ protected:
         // Its image hangs below the mirror, large enough to reach far past the mirror's edges.
         placeBubble(0.0f, -1.5f, 0.0f, 1.8f);
         useMirrorColour(black);
+        // The bubble is lit with the shininess the previous scene pass left behind, GL's initial 0
+        // in the first pass of the run: one pass up front makes every render of a test alike,
+        // whichever test runs first.
+        startEffectsFrame(aboveMirror, mirrorCentre, black);
+        drawScene(0);
     }
     void TearDown() override
     {
@@ -178,7 +183,7 @@ TEST_F(Mirror, SurfaceDimsTheReflectionOrHidesItWithTransparencyOff)
     };
     const SurfaceCase cases[] = {
         {"a half-bright mirror halves the reflection", {128, 128, 128}, false},
-        {"a white mirror blacks it out", {255, 255, 255}, false},
+        {"a white mirror leaves only the share its fog lets through", {255, 255, 255}, false},
         {"transparency off shows the mirror image", {30, 200, 60}, true},
     };
     for (const SurfaceCase& c : cases) {
@@ -198,14 +203,20 @@ TEST_F(Mirror, SurfaceDimsTheReflectionOrHidesItWithTransparencyOff)
                 ASSERT_TRUE(foggedColour(frame.at(i), c.mirror, 0.9)) << c.what << ", pixel " << i;
                 continue;
             }
-            // The reflection times one minus the mirror texel.
+            // The mirror quad is fogged like any surface, so its fragment is kept * texel + (1 - kept)
+            // * fog. The blend keeps the reflection times one minus that fragment; the black mirror's
+            // fragment is the fog's share alone, so the reflection underneath is before / (1 - it).
+            const double kept = fogKeptAt(frame.eyeDepthAt(i));
             const Rgb reflected = throughBlack.at(i), shown = frame.at(i);
             const int before[3] = {reflected.r, reflected.g, reflected.b};
             const int after[3] = {shown.r, shown.g, shown.b};
-            const double keep[3] = {1.0 - c.mirror.r / 255.0, 1.0 - c.mirror.g / 255.0, 1.0 - c.mirror.b / 255.0};
+            const int texel[3] = {c.mirror.r, c.mirror.g, c.mirror.b};
             for (int ch = 0; ch < 3; ++ch) {
-                ASSERT_NEAR(after[ch], before[ch] * keep[ch], before[ch] * 0.05 + 3.0)
-                    << c.what << ", pixel " << i << " channel " << ch;
+                const double fogShare = (1.0 - kept) * sceneFogColour[ch] / 255.0;
+                const double fragment = kept * texel[ch] / 255.0 + fogShare;
+                const double expected = before[ch] * (1.0 - fragment) / (1.0 - fogShare);
+                // Both frames round to whole steps of 255.
+                ASSERT_NEAR(after[ch], expected, 1.5) << c.what << ", pixel " << i << " channel " << ch;
             }
         }
         EXPECT_GT(inside, 1000) << c.what;
