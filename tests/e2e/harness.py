@@ -45,6 +45,11 @@ class Image:
         width, height = int(fields[1]), int(fields[2])
         return Image(width, height, raw[pos + 1:pos + 1 + width * height * 3], path)
 
+    def write_ppm(self, path):
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (self.width, self.height) + self.data)
+        self.path = path
+
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
@@ -81,9 +86,10 @@ class Image:
         return hits
 
 
-class Pointer:
-    """Reads and warps the pointer over one X connection of our own: a request takes well under a
-    millisecond, where starting xdotool takes tens, and the requests of one connection run in order."""
+class XConnection:
+    """One X connection of our own for the pointer and the screen: a request takes well under a
+    millisecond (a whole screen tens), where starting xdotool or import takes tens to hundreds, and
+    the requests of one connection run in order."""
 
     def __init__(self, display):
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -91,7 +97,7 @@ class Pointer:
         self.sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
         head = self._read(8)
         if head[0] != 1:
-            fail("pointer", "the X server refused our connection")
+            fail("x connection", "the X server refused our connection")
         setup = self._read(struct.unpack("<H", head[6:8])[0] * 4)
         vendor_length, = struct.unpack("<H", setup[16:18])
         formats = setup[21]
@@ -99,23 +105,35 @@ class Pointer:
         self.root, = struct.unpack("<I", setup[screen_at:screen_at + 4])
 
     def _read(self, count):
-        data = b""
-        while len(data) < count:
-            chunk = self.sock.recv(count - len(data))
-            if not chunk:
-                fail("pointer", "the X server closed our connection")
-            data += chunk
-        return data
+        data = bytearray(count)
+        view, got = memoryview(data), 0
+        while got < count:
+            n = self.sock.recv_into(view[got:])
+            if n == 0:
+                fail("x connection", "the X server closed our connection")
+            got += n
+        return bytes(data)
 
-    def location(self):
-        """The pointer's (x, y) on the screen."""
-        self.sock.sendall(struct.pack("<BxHI", 38, 2, self.root))  # QueryPointer
+    def _reply(self, request):
         reply = self._read(32)
         while reply[0] > 1:  # events every client gets, such as MappingNotify after xdotool's key remaps
             reply = self._read(32)
         if reply[0] == 0:
-            fail("pointer", f"QueryPointer failed with X error {reply[1]}")
-        return struct.unpack("<hh", reply[16:20])
+            fail("x connection", f"{request} failed with X error {reply[1]}")
+        return reply + self._read(struct.unpack("<I", reply[4:8])[0] * 4)
+
+    def location(self):
+        """The pointer's (x, y) on the screen."""
+        self.sock.sendall(struct.pack("<BxHI", 38, 2, self.root))  # QueryPointer
+        return struct.unpack("<hh", self._reply("QueryPointer")[16:20])
+
+    def grab(self, width, height):
+        """The screen's top-left width x height pixels (a 24-bit screen) as an Image."""
+        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, 0, 0, width, height, 0xFFFFFFFF))
+        pixels = self._reply("GetImage")[32:32 + width * height * 4]  # blue, green, red, pad per pixel
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        return Image(width, height, bytes(rgb))
 
     def warp(self, x, y):
         """Moves the pointer to (x, y) on the screen."""
@@ -257,9 +275,9 @@ class Game:
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
 
-    def pointer(self):
-        """A connection of our own to the X server for reading and warping the pointer quickly."""
-        return Pointer(self.display)
+    def x_connection(self):
+        """A connection of our own to the X server: a quick pointer and quick screenshots."""
+        return XConnection(self.display)
 
     # -- pictures --------------------------------------------------------------
     def screenshot(self, keep_as=None):

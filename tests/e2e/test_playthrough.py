@@ -216,18 +216,24 @@ def overlay_text_right_edge(image):
     return None
 
 
-def block_means(image, region, block=16):
+def inside(boxes, x, y):
+    return any(b[0] <= x < b[0] + b[2] and b[1] <= y < b[1] + b[3] for b in boxes)
+
+
+def block_means(image, region, skip=(), block=16):
     x0, y0, w, h = region
     means = []
     for by in range(y0, y0 + h - block + 1, block):
         for bx in range(x0, x0 + w - block + 1, block):
-            means.append(image.mean(bx, by, block, block))
+            if not inside(skip, bx + block // 2, by + block // 2):
+                means.append(image.mean(bx, by, block, block))
     return means
 
 
-def block_change(a, b, region):
-    """Mean absolute change of 16-pixel block averages: geometry that moves, not caustics shimmer."""
-    ma, mb = block_means(a, region), block_means(b, region)
+def block_change(a, b, region, skip=()):
+    """Mean absolute change of 16-pixel block averages (leaving out the boxes `skip`): geometry that
+    moves, not caustics shimmer."""
+    ma, mb = block_means(a, region, skip), block_means(b, region, skip)
     return sum(sum(abs(p - q) for p, q in zip(u, v)) for u, v in zip(ma, mb)) / (3 * len(ma))
 
 
@@ -236,26 +242,36 @@ class Play:
     def __init__(self, game):
         self.game = game
         self.camera = CameraModel()
-        self.pointer = game.pointer()
+        self.x = game.x_connection()
         self.rest = None
         self.sync_direction = 1
         self.last_shot = None
 
     def shot(self):
-        self.last_shot = self.game.screenshot()
+        self.last_shot = self.x.grab(WIDTH, HEIGHT)
         return self.last_shot
 
-    def keep(self, image, name):
-        os.makedirs(OUT_DIR, exist_ok=True)
-        path = os.path.join(OUT_DIR, f"playthrough-{name}.png")
-        # The harness removes its own folder of screenshots when the game stops.
+    def save_png(self, image, path):
+        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+        image.write_ppm(os.path.join(self.game.workdir, "kept.ppm"))
         subprocess.run(["convert", image.path, path], check=True)
         return path
+
+    def wait_for_change(self, before, region, step, timeout=30):
+        deadline = time.time() + timeout
+        while True:
+            now = self.shot()
+            if now.difference(before, region) > 1.0:
+                return now
+            if time.time() > deadline:
+                self.fail(step, f"region {region} did not change within {timeout} s")
+            time.sleep(0.1)
 
     def fail(self, step, message, image=None):
         image = image or self.last_shot
         if image is not None:
-            message += f" (screenshot: {self.keep(image, step.replace(' ', '-'))})"
+            kept = self.save_png(image, os.path.join(OUT_DIR, f"playthrough-{step.replace(' ', '-')}.png"))
+            message += f" (screenshot: {kept})"
         fail(step, message)
 
     def wait_for_pointer_rest(self, step):
@@ -263,7 +279,7 @@ class Play:
         deadline = time.time() + 60
         previous = None
         while True:
-            now = self.pointer.location()
+            now = self.x.location()
             if now == previous and abs(now[0] - WIDTH // 2) <= 1 and abs(now[1] - HEIGHT // 2) <= 1:
                 self.rest = now
                 return
@@ -281,10 +297,10 @@ class Play:
         self.send_and_wait(px, py, step)
 
     def send_and_wait(self, px, py, step):
-        self.pointer.warp(self.rest[0] + px, self.rest[1] + py)
+        self.x.warp(self.rest[0] + px, self.rest[1] + py)
         self.camera.pointer_offset(px, py)
         deadline = time.time() + 30
-        while self.pointer.location() != self.rest:
+        while self.x.location() != self.rest:
             if time.time() > deadline:
                 self.fail(step, f"no frame took the pointer offset ({px}, {py}) within 30 s")
             time.sleep(0.0005)
@@ -354,12 +370,13 @@ def identify_seed(image):
 
 
 def route_back_distance(camera, target):
-    """How far to back off before climbing so that the climb towards target clears every level box."""
-    for back in range(2, 12):
+    """How far to back off before climbing so that the climb towards target clears every level box,
+    even when the fish backs off a unit less than planned (the keys are held for a time, not a distance)."""
+    for back in range(3, 14):
         trial = camera.copy()
-        trial.swim(-1, back)
+        trial.swim(-1, back - 1.0)
         distance = math.hypot(target[0] - trial.centre[0], target[1] - trial.centre[2])
-        if trial.swim(1, distance) and trial.centre[1] > 5.0:
+        if trial.swim(1, distance) and trial.centre[1] > 4.8:
             return back
     return None
 
@@ -384,17 +401,29 @@ def is_caged_fish(p):
     return p[0] > 140 and 60 < p[1] < 170 and p[2] < 100 and p[0] - p[1] > 45
 
 
-def orange_centroid(image):
+def orange_centroid(image, skip):
+    """Where the caged fish is on the screen, outside the boxes `skip` (the sparks of the second
+    volcano glow orange too)."""
     xs, ys = [], []
     for y in range(0, HEIGHT, 2):
         row = image.data[y * WIDTH * 3:(y + 1) * WIDTH * 3]
         for x in range(0, WIDTH, 2):
-            if is_caged_fish(row[x * 3:x * 3 + 3]):
+            if is_caged_fish(row[x * 3:x * 3 + 3]) and not inside(skip, x, y):
                 xs.append(x)
                 ys.append(y)
     if len(xs) < 20:
         return None
     return sum(xs) / len(xs), sum(ys) / len(ys)
+
+
+def emitter_boxes(camera):
+    """Screen boxes around the two volcanoes' fountains, whose flicker says nothing about the game."""
+    boxes = []
+    for volcano in ((-2.0, -3.4, -15.0), (22.0, -3.4, 15.0)):
+        at = camera.project(volcano)
+        if at is not None and -150 < at[0] < WIDTH + 150 and at[1] > -150:
+            boxes.append((int(at[0]) - 130, 0, 260, max(0, int(at[1]) + 80)))
+    return boxes
 
 
 TRAPDOOR_CORNERS = ((5.5, -0.5, 0.5), (13.5, -0.5, 0.5), (5.5, -0.5, 7.5), (13.5, -0.5, 7.5), (9.5, 7.0, 7.5))
@@ -407,7 +436,7 @@ def play_through(game, still=lambda name, image: None):
     try:
         play_steps(game, play, still)
     finally:
-        play.pointer.close()
+        play.x.close()
 
 
 def play_steps(game, play, still):
@@ -455,7 +484,7 @@ def play_steps(game, play, still):
     play.turn_to(heading_towards(play.camera, target), "swim at the pyramid")
     quiet_a = play.settled_shot("swim at the pyramid")
     time.sleep(1.5)
-    noise = block_change(quiet_a, play.shot(), WHOLE_SCREEN)
+    noise = block_change(quiet_a, play.shot(), WHOLE_SCREEN, emitter_boxes(play.camera))
     game.key_down("w")
     distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2]) + 4.0
     time.sleep(distance / 2.0)
@@ -467,7 +496,7 @@ def play_steps(game, play, still):
         play.fail("blocked", "the planned swim did not meet the pyramid's bottom level")
     if block_change(quiet_a, blocked_a, WHOLE_SCREEN) <= 3 * noise + 1:
         play.fail("blocked", "the view did not change while swimming at the pyramid", blocked_a)
-    moving = block_change(blocked_a, blocked_b, WHOLE_SCREEN)
+    moving = block_change(blocked_a, blocked_b, WHOLE_SCREEN, emitter_boxes(play.camera))
     if moving > 3 * noise + 1:
         play.fail("blocked", f"still moving with W held at the pyramid's foot (change {moving:.2f}, "
                              f"noise {noise:.2f})", blocked_b)
@@ -490,7 +519,7 @@ def play_steps(game, play, still):
     # 7. Drop: no pick, a changed bubble count, the bubble gone from the fish.
     printed = len(game.output())
     game.click(1)
-    play.last_shot = game.wait_for_change(above, region=OVERLAY_REGION, timeout=30, step="drop")
+    play.wait_for_change(above, OVERLAY_REGION, "drop")
     if " hits\n" in game.output()[printed:] or "TAKE" in game.output()[printed:]:
         play.fail("drop", f"the drop click printed pick lines: {game.output()[printed:]!r}")
     if ring_share(play.settled_shot("drop"), colour, 40, 56) > 0.2:
@@ -510,11 +539,12 @@ def play_steps(game, play, still):
     door = screen_box(play.camera, TRAPDOOR_CORNERS)
     if door is None:
         play.fail("look down", "the trapdoor is behind the eye in the planned view", play.shot())
+    sparks = emitter_boxes(play.camera)
     quiet_a = play.settled_shot("look down")
     time.sleep(1.5)
     quiet_b = play.shot()
-    noise = block_change(quiet_a, quiet_b, door)
-    if orange_centroid(quiet_b) is not None:
+    noise = block_change(quiet_a, quiet_b, door, sparks)
+    if orange_centroid(quiet_b, sparks) is not None:
         play.fail("look down", "the caged fish is visible before the trapdoor opens", quiet_b)
     still("pyramid", quiet_b)
 
@@ -528,28 +558,37 @@ def play_steps(game, play, still):
             break
         if time.time() > deadline:
             play.fail("clear", "the bubble count did not drop to one digit while X was held")
-        time.sleep(0.3)
+        time.sleep(0.05)
     game.key_up("x")
-    if block_change(quiet_b, cleared, door) <= 3 * noise + 1:
+    threshold = 3 * noise + 1
+    if block_change(quiet_b, cleared, door, sparks) <= threshold:
         play.fail("clear", "the pyramid's region did not change when it was cleared", cleared)
+    still("cleared", cleared)
 
-    # 10. The trapdoor swings open, then the orange caged fish rises out and swims off upwards.
+    # 10. The trapdoor swings open (the region keeps changing while the caged fish is still hidden),
+    # then the orange caged fish rises out of it and swims off upwards.
+    door_moved = False
     first_seen = None
+    previous = cleared
     deadline = time.time() + 180
     while True:
-        time.sleep(1.0)
+        time.sleep(0.5)
         now = play.shot()
-        seen = orange_centroid(now)
-        if seen and first_seen is None:
-            first_seen = seen
-            if block_change(cleared, now, door) <= 3 * noise + 1:
-                play.fail("trapdoor", "the fish came out but the trapdoor's region did not change", now)
-        if first_seen and seen and first_seen[1] - seen[1] > 100 and math.dist(first_seen, seen) > 150:
+        seen = orange_centroid(now, sparks)
+        if first_seen is None:
+            door_moved = door_moved or block_change(previous, now, door, sparks) > threshold
+            if seen and inside([door], *seen):
+                if not door_moved:
+                    play.fail("trapdoor", "the caged fish came out but the trapdoor was never seen moving", now)
+                first_seen = seen
+                still("trapdoor-open", now)
+        elif seen and first_seen[1] - seen[1] > 100 and math.dist(first_seen, seen) > 150:
             still("fish-free", now)
             break
         if time.time() > deadline:
             where = f"first seen at {first_seen}, last at {seen}" if first_seen else "never seen"
             play.fail("fish leaves", f"the caged fish did not rise and leave within 180 s ({where})", now)
+        previous = now
 
     # 11. Escape ends the game at once with status 0.
     escape_ends_with_status_zero(game)
