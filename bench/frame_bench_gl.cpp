@@ -1,0 +1,218 @@
+// Frame benchmark: the game's whole frame at fixed views, against a floor of the same spheres drawn bare.
+#include "app/camera.h"
+#include "app/frame.h"
+#include "app/keytable.h"
+#include "app/startup.h"
+#include "game/carry_bubble.h"
+#include "game/particles.h"
+#include "game/pyramid.h"
+#include "platform/pointer.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr int benchWidth = 1280;
+constexpr int benchHeight = 720;
+constexpr float pinnedDeltaSeconds = 0.1f;  // about one frame of the software renderer
+constexpr int warmUpFrames = 5;
+
+struct View {
+    const char* name;
+    Vec3f eye;
+    Vec3f centre;
+    bool culling;
+};
+
+// The start view, the pyramid from its open side, the mirror (the picture frame below the start
+// point) seen from above, and a view away from the pyramid and most scenery, without and with culling.
+const View views[] = {
+    {"start", {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f}, false},
+    {"facing the pyramid", {-4.0f, 3.0f, 4.5f}, {1.0f, 2.0f, 4.5f}, false},
+    {"mirror from above", {0.0f, 2.5f, 5.0f}, {0.0f, 0.0f, 0.0f}, false},
+    {"facing away", {-3.0f, 0.0f, 4.5f}, {-8.0f, 0.0f, 4.5f}, false},
+    {"facing away, culling on", {-3.0f, 0.0f, 4.5f}, {-8.0f, 0.0f, 4.5f}, true},
+};
+
+struct Spread {
+    double median, low, high;  // milliseconds; low and high are the 10th and 90th percentiles
+};
+
+Spread spreadOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const auto at = [&](double q) { return samples[static_cast<size_t>(q * (samples.size() - 1) + 0.5)]; };
+    return {at(0.5), at(0.1), at(0.9)};
+}
+
+// Times `frames` calls of drawOne after a few unmeasured ones; glFinish makes each frame's own work count.
+Spread timeFrames(int frames, const std::function<void()>& drawOne)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < warmUpFrames + frames; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        drawOne();
+        glFinish();
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+        if (i >= warmUpFrames) samples.push_back(spent.count());
+    }
+    return spreadOf(samples);
+}
+
+void placeCamera(const View& view)
+{
+    camera.eye = view.eye;
+    camera.centre = view.centre;
+    camera.heading = 0.0f;
+    KeyTable[cullingEntry] = view.culling ? 1 : 0;
+}
+
+void drawGameFrame()
+{
+    // Mouse look reads the pointer every frame: keep it at the centre so the view stays put.
+    warpPointer(windowWidth / 2, windowHeight / 2);
+    frameDelta = pinnedDeltaSeconds;
+    lastFrameTime = static_cast<float>(glutGet(GLUT_ELAPSED_TIME)) - pinnedDeltaSeconds * 1000.0f;
+    drawFrame();
+}
+
+// The least any renderer of this scene must do: every sphere of the frame (the pyramid's live
+// bubbles and the free bubble, three passes) lit and fogged in immediate mode, and nothing else.
+void drawFloorFrame(GLUquadric* quadric)
+{
+    static const float diffuse[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    static const float fogColour[4] = {0.1f, 0.55f, 0.6f, 1.0f};
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, 0.0,
+              1.0, 0.0);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogf(GL_FOG_DENSITY, 0.05f);
+    glEnable(GL_FOG);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glDepthFunc(GL_LEQUAL);
+    for (int pass = 0; pass < 3; ++pass) {
+        glPushMatrix();
+        glTranslatef(carryBubble.x, carryBubble.y, carryBubble.z);
+        gluSphere(quadric, 0.5, 10, 10);
+        glPopMatrix();
+        for (const auto& bubble : pyramid.bubbles) {
+            if (bubble.colour <= 0) continue;
+            glPushMatrix();
+            glTranslatef(bubble.x + pyramidSceneX, bubble.y, bubble.z);
+            gluSphere(quadric, 0.5, 10, 10);
+            glPopMatrix();
+        }
+    }
+    glDepthFunc(GL_LESS);
+    glEnable(GL_TEXTURE_2D);
+    glutSwapBuffers();
+}
+
+void ignoreDisplay() {}
+
+// Opens the window as the game does, but 1280x720 and not full screen, and loads everything.
+void openGameWindow(bool multisample, int& argc, char** argv)
+{
+    unsigned mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL;
+    if (multisample) mode |= GLUT_MULTISAMPLE;
+    glutInitDisplayMode(mode);
+    glutInit(&argc, argv);
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(benchWidth, benchHeight);
+    glutCreateWindow("Reefward");
+    glutReshapeFunc(onReshape);
+    glutDisplayFunc(ignoreDisplay);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glutSetCursor(GLUT_CURSOR_NONE);
+    loadResources();
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    for (int i = 0; i < 1000 && windowWidth != benchWidth; ++i) glutMainLoopEvent();
+}
+
+// Runs the emitters to the steady state they reach in play, so every view draws the same load.
+void settleParticles()
+{
+    frameDelta = pinnedDeltaSeconds;
+    for (int i = 0; i < 300; ++i) {
+        updateParticles(*glowEmitter);
+        updateParticles(*redEmitter);
+        updateParticles(*smokeEmitter);
+        updateParticles(*bubbleEmitter);
+    }
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+void usage()
+{
+    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample]\n");
+    std::exit(2);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int frames = 40;
+    bool multisample = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frames = std::atoi(argv[++i]);
+            if (frames < 1) usage();
+        } else if (std::strcmp(argv[i], "--single-sample") == 0) {
+            multisample = false;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            usage();
+        }
+    }
+
+    openGameWindow(multisample, argc, argv);
+    if (windowWidth != benchWidth || windowHeight != benchHeight)
+        std::fprintf(stderr, "frame_bench: the window is %dx%d, not %dx%d\n", windowWidth, windowHeight, benchWidth,
+                     benchHeight);
+    settleParticles();
+
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    std::printf("frame_bench: %dx%d, %s visual (GL_SAMPLES %d), renderer %s\n", windowWidth, windowHeight,
+                multisample ? "multisampled" : "single-sample", samples,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("%d frames per view after %d unmeasured, frameDelta pinned at %.0f ms; ms per frame as median "
+                "[10th..90th percentile]\n\n",
+                frames, warmUpFrames, pinnedDeltaSeconds * 1000.0f);
+    std::printf("%-26s %25s %25s %10s\n", "view", "game", "floor (spheres only)", "game/floor");
+
+    GLUquadric* quadric = gluNewQuadric();
+    for (const View& view : views) {
+        placeCamera(view);
+        const Spread game = timeFrames(frames, drawGameFrame);
+        const Spread floor = timeFrames(frames, [quadric] { drawFloorFrame(quadric); });
+        std::printf("%-26s %8.1f [%6.1f..%6.1f] %8.1f [%6.1f..%6.1f] %10.2f\n", view.name, game.median, game.low,
+                    game.high, floor.median, floor.low, floor.high, game.median / floor.median);
+        std::fflush(stdout);
+    }
+    gluDeleteQuadric(quadric);
+    std::printf("\npeak resident memory: %.1f MB\n", peakResidentMegabytes());
+    return 0;
+}
