@@ -2,6 +2,8 @@
 // DevIL and the libraries under it allocate whatever a header asks for.
 #include "assets/image_header.h"
 
+#include <algorithm>
+
 namespace {
 
 // Bounds-checked reads of little- or big-endian integers from the file's bytes.
@@ -201,8 +203,9 @@ std::string tiffProblem(const ByteReader& header)
             const std::uint64_t value = tiffFirstValue(file, layout, entry);
             const int side = tag == 256 ? 0 : tag == 257 ? 1 : tag == 322 ? 2 : tag == 323 ? 3 : -1;
             if (side >= 0) {
+                // A size given twice counts with its larger claim, whichever one the decoder takes.
                 const std::uint64_t cap = static_cast<std::uint64_t>(maxImagePixels) + 1;
-                sides[side] = static_cast<std::int64_t>(value > cap ? cap : value);
+                sides[side] = std::max(sides[side], static_cast<std::int64_t>(value > cap ? cap : value));
             } else if ((tag == 277 && value > sampleLimit) || (tag == 258 && value > bitsLimit)) {
                 return "the TIFF header claims absurd samples";
             }
