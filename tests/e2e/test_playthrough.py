@@ -208,12 +208,14 @@ def is_overlay_text(p):
     return p[2] > 220 and p[0] < 40 and 70 < p[1] < 135
 
 
-def overlay_text_right_edge(image):
+def overlay_text(image):
+    """The pixels of the "Bubbles left" line."""
     x0, y0, w, h = OVERLAY_REGION
-    for x in range(x0 + w - 1, x0 - 1, -1):
-        if any(is_overlay_text(image.pixel(x, y)) for y in range(y0, y0 + h)):
-            return x
-    return None
+    return {(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if is_overlay_text(image.pixel(x, y))}
+
+
+def overlay_text_right_edge(image):
+    return max((x for x, _ in overlay_text(image)), default=None)
 
 
 def inside(boxes, x, y):
@@ -257,14 +259,16 @@ class Play:
         subprocess.run(["convert", image.path, path], check=True)
         return path
 
-    def wait_for_change(self, before, region, step, timeout=30):
+    def wait_for_overlay_change(self, before, step, timeout=30):
+        """Waits until the "Bubbles left" line reads differently (one digit is enough)."""
+        text = overlay_text(before)
         deadline = time.time() + timeout
         while True:
             now = self.shot()
-            if now.difference(before, region) > 1.0:
+            if len(text ^ overlay_text(now)) >= 8:
                 return now
             if time.time() > deadline:
-                self.fail(step, f"region {region} did not change within {timeout} s")
+                self.fail(step, f"the 'Bubbles left' line did not change within {timeout} s")
             time.sleep(0.1)
 
     def fail(self, step, message, image=None):
@@ -519,7 +523,7 @@ def play_steps(game, play, still):
     # 7. Drop: no pick, a changed bubble count, the bubble gone from the fish.
     printed = len(game.output())
     game.click(1)
-    play.wait_for_change(above, OVERLAY_REGION, "drop")
+    play.wait_for_overlay_change(above, "drop")
     if " hits\n" in game.output()[printed:] or "TAKE" in game.output()[printed:]:
         play.fail("drop", f"the drop click printed pick lines: {game.output()[printed:]!r}")
     if ring_share(play.settled_shot("drop"), colour, 40, 56) > 0.2:
