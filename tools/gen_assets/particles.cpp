@@ -26,15 +26,20 @@ double edgeFade(double r) { return 1.0 - smoothstep(0.8, 0.98, r); }
 
 }  // namespace
 
+// Hundreds of glow and spark sprites overlap near their volcano and are added up: kept dim, the
+// fountain keeps its shape instead of saturating to one white blob.
+constexpr double glowStrength = 0.3;
+constexpr double sparkStrength = 0.5;
+
 void writeParticleSprites(const std::string& dir) {
     writeBmp(sprite([](double, double, double r) {
                  double glow = std::exp(-r * r * 5.0) * edgeFade(r), core = std::exp(-r * r * 30.0);
-                 return Rgb{0.45, 0.7, 1.0} * glow + Rgb{0.55, 0.3, 0.0} * core;
+                 return (Rgb{0.45, 0.7, 1.0} * glow + Rgb{0.55, 0.3, 0.0} * core) * glowStrength;
              }),
              dir + "/particles/glowpart.bmp");
     writeBmp(sprite([](double, double, double r) {
                  double glow = std::exp(-r * r * 5.5) * edgeFade(r), core = std::exp(-r * r * 28.0);
-                 return Rgb{1.0, 0.3, 0.08} * glow + Rgb{0.0, 0.5, 0.3} * core;
+                 return (Rgb{1.0, 0.3, 0.08} * glow + Rgb{0.0, 0.5, 0.3} * core) * sparkStrength;
              }),
              dir + "/particles/redpart.bmp");
     writeBmp(sprite([](double dx, double dy, double r) {
