@@ -222,25 +222,25 @@ def inside(boxes, x, y):
     return any(b[0] <= x < b[0] + b[2] and b[1] <= y < b[1] + b[3] for b in boxes)
 
 
-def block_means(image, region, skip=(), block=16):
+def colour_change(a, b, region, skip=()):
+    """Share of sampled pixels (outside the boxes `skip`) whose colour type differs between two
+    screenshots. The animated caustics brighten and darken whole surfaces without changing their
+    colour type, so this sees things move and not the light play on them."""
     x0, y0, w, h = region
-    means = []
-    for by in range(y0, y0 + h - block + 1, block):
-        for bx in range(x0, x0 + w - block + 1, block):
-            if not inside(skip, bx + block // 2, by + block // 2):
-                means.append(image.mean(bx, by, block, block))
-    return means
-
-
-def block_change(a, b, region, skip=()):
-    """Mean absolute change of 16-pixel block averages (leaving out the boxes `skip`): geometry that
-    moves, not caustics shimmer."""
-    ma, mb = block_means(a, region, skip), block_means(b, region, skip)
-    return sum(sum(abs(p - q) for p, q in zip(u, v)) for u, v in zip(ma, mb)) / (3 * len(ma))
+    sampled = changed = 0
+    for y in range(y0, y0 + h, 4):
+        for x in range(x0, x0 + w, 4):
+            if not inside(skip, x, y):
+                sampled += 1
+                changed += colour_type(a.pixel(x, y)) != colour_type(b.pixel(x, y))
+    return changed / max(sampled, 1)
 
 
 # -- driving the game ------------------------------------------------------------------------------
 class Play:
+    """The game driven from outside: a model of its camera kept in step with every turn, quick
+    screenshots, and failures that keep the screenshot they refer to."""
+
     def __init__(self, game):
         self.game = game
         self.camera = CameraModel()
@@ -488,7 +488,7 @@ def play_steps(game, play, still):
     play.turn_to(heading_towards(play.camera, target), "swim at the pyramid")
     quiet_a = play.settled_shot("swim at the pyramid")
     time.sleep(1.5)
-    noise = block_change(quiet_a, play.shot(), WHOLE_SCREEN, emitter_boxes(play.camera))
+    noise = colour_change(quiet_a, play.shot(), WHOLE_SCREEN, emitter_boxes(play.camera))
     game.key_down("w")
     distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2]) + 4.0
     time.sleep(distance / 2.0)
@@ -498,12 +498,13 @@ def play_steps(game, play, still):
     game.key_up("w")
     if play.camera.swim(1, distance):
         play.fail("blocked", "the planned swim did not meet the pyramid's bottom level")
-    if block_change(quiet_a, blocked_a, WHOLE_SCREEN) <= 3 * noise + 1:
+    still_limit = max(3 * noise, 0.03)
+    if colour_change(quiet_a, blocked_a, WHOLE_SCREEN) <= still_limit:
         play.fail("blocked", "the view did not change while swimming at the pyramid", blocked_a)
-    moving = block_change(blocked_a, blocked_b, WHOLE_SCREEN, emitter_boxes(play.camera))
-    if moving > 3 * noise + 1:
-        play.fail("blocked", f"still moving with W held at the pyramid's foot (change {moving:.2f}, "
-                             f"noise {noise:.2f})", blocked_b)
+    moving = colour_change(blocked_a, blocked_b, WHOLE_SCREEN, emitter_boxes(play.camera))
+    if moving > still_limit:
+        play.fail("blocked", f"still moving with W held at the pyramid's foot (change {moving:.3f}, "
+                             f"noise {noise:.3f})", blocked_b)
 
     # 6. Eye below the fish so that swimming forward climbs; back off, then climb over the levels.
     play.tilt_facing_z(-2.4, "tilt up")
@@ -547,7 +548,7 @@ def play_steps(game, play, still):
     quiet_a = play.settled_shot("look down")
     time.sleep(1.5)
     quiet_b = play.shot()
-    noise = block_change(quiet_a, quiet_b, door, sparks)
+    noise = colour_change(quiet_a, quiet_b, door, sparks)
     if orange_centroid(quiet_b, sparks) is not None:
         play.fail("look down", "the caged fish is visible before the trapdoor opens", quiet_b)
     still("pyramid", quiet_b)
@@ -564,8 +565,8 @@ def play_steps(game, play, still):
             play.fail("clear", "the bubble count did not drop to one digit while X was held")
         time.sleep(0.05)
     game.key_up("x")
-    threshold = 3 * noise + 1
-    if block_change(quiet_b, cleared, door, sparks) <= threshold:
+    threshold = max(3 * noise, 0.03)
+    if colour_change(quiet_b, cleared, door, sparks) <= threshold:
         play.fail("clear", "the pyramid's region did not change when it was cleared", cleared)
     still("cleared", cleared)
 
@@ -580,7 +581,7 @@ def play_steps(game, play, still):
         now = play.shot()
         seen = orange_centroid(now, sparks)
         if first_seen is None:
-            door_moved = door_moved or block_change(previous, now, door, sparks) > threshold
+            door_moved = door_moved or colour_change(previous, now, door, sparks) > threshold
             if seen and inside([door], *seen):
                 if not door_moved:
                     play.fail("trapdoor", "the caged fish came out but the trapdoor was never seen moving", now)
