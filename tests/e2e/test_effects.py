@@ -62,17 +62,22 @@ def test_caustics_glow_and_bubbles_in_the_starting_view(binary):
             fail("glow", f"only {glowing} glowing pixels above the first volcano")
 
         # Bubbles: light rings in the water above the fish, and nowhere else at that height.
-        # They rise out of the picture within about a second, so look at several moments.
+        # They come in random bursts (each lives 7 s and counts against a limit drawn anew every
+        # frame, so a burst can wait for several seconds) and rise out of the picture within about
+        # a second: keep looking for a while.
         bright = lambda p: p[0] > 100
-        above = beside = 0
-        for shot in range(8):
-            picture = second if shot == 0 else game.screenshot()
+        above = beside = pictures = 0
+        deadline = time.time() + 30
+        picture = second
+        while True:
+            pictures += 1
             above += picture.count_matching(ABOVE_FISH, bright)
             beside += picture.count_matching(LEFT_OF_FISH, bright) + picture.count_matching(RIGHT_OF_FISH, bright)
-            if above > 200:
+            if above > 200 or time.time() > deadline:
                 break
+            picture = game.screenshot()
         if above <= 200:
-            fail("bubbles", f"only {above} bubble pixels above the fish in 8 pictures")
+            fail("bubbles", f"only {above} bubble pixels above the fish in {pictures} pictures over 30 s")
         if beside > 0:
             fail("bubbles", f"{beside} bright pixels in the water beside the fish")
 
