@@ -1,6 +1,7 @@
 // Particle emitters: ageing, moving, emitting and recycling particles through each emitter's free list.
 #include "game/particles.h"
 
+#include "app/camera.h"
 #include "app/frame.h"
 #include "game/random.h"
 
@@ -12,7 +13,24 @@ ParticleSystem* redEmitter = nullptr;
 ParticleSystem* smokeEmitter = nullptr;
 ParticleSystem* bubbleEmitter = nullptr;
 
+// The glow fountain on the first volcano, sparks and smoke on the second, bubbles at the fish.
+const EmitterSettings emitterSettings[emitterCount] = {
+    {&glowEmitter, "models/particles/glowpart.bmp", 1000, 10, 0.07f, 4.0f, 50.0f, {-2.0f, -3.0f, -15.0f}, false,
+     {0.0f, 7.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.8f},
+    {&redEmitter, "models/particles/redpart.bmp", 1000, 20, 0.07f, 1.7f, 50.0f, {22.0f, -3.0f, 15.0f}, false,
+     {0.0f, 4.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.5f},
+    {&smokeEmitter, "models/particles/smoke.bmp", 3000, 17, 0.06f, 15.0f, 50.0f, {22.0f, -3.0f, 15.0f}, false,
+     {0.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, 0.8f},
+    {&bubbleEmitter, "models/particles/bubble.bmp", 5, 2, 0.5f, 7.0f, 35.0f, {0.0f, 0.0f, 0.0f}, true,
+     {0.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, 1.4f},
+};
+
 namespace {
+void copyVector(float target[3], const float source[3])
+{
+    for (int i = 0; i < 3; ++i) target[i] = source[i];
+}
+
 // A retired particle, or a fresh one when none is waiting; null only when memory runs out.
 Particle* takeParticle(ParticleSystem& emitter)
 {
@@ -96,4 +114,19 @@ void aimBubbleEmitter(ParticleSystem& emitter, float x, float y, float z)
     emitter.emitterPosition[0] = x;
     emitter.emitterPosition[1] = y;
     emitter.emitterPosition[2] = z;
+}
+
+void applyEmitterSettings(ParticleSystem& emitter, const EmitterSettings& settings)
+{
+    emitter.maxParticles = settings.maxParticles;
+    emitter.emitCount = settings.emitCount;
+    emitter.emitInterval = settings.emitInterval;
+    emitter.lifetime = settings.lifetime;
+    emitter.pointSize = settings.pointSize;
+    const float fish[3] = {camera.centre.x, camera.centre.y, camera.centre.z};
+    copyVector(emitter.emitterPosition, settings.startsAtFish ? fish : settings.position);
+    copyVector(emitter.startVelocity, settings.startVelocity);
+    copyVector(emitter.acceleration, settings.acceleration);
+    copyVector(emitter.flowVelocity, settings.flowVelocity);
+    emitter.spread = settings.spread;
 }

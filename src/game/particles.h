@@ -28,6 +28,29 @@ struct ParticleSystem {
     float spread = 1.0f;
 };
 
+// The settings one emitter is created with.
+struct EmitterSettings {
+    ParticleSystem** global;
+    const char* imagePath;
+    int maxParticles;
+    int emitCount;
+    float emitInterval;
+    float lifetime;
+    float pointSize;
+    float position[3];  // ignored when startsAtFish
+    bool startsAtFish;
+    float startVelocity[3];
+    float acceleration[3];
+    float flowVelocity[3];
+    float spread;
+};
+
+constexpr int emitterCount = 4;
+// Glow, red sparks, smoke, bubbles: the order in which they are created.
+extern const EmitterSettings emitterSettings[emitterCount];
+// Copies the settings' numbers into the emitter; the fish position comes from the camera.
+void applyEmitterSettings(ParticleSystem& emitter, const EmitterSettings& settings);
+
 extern ParticleSystem* glowEmitter;
 extern ParticleSystem* redEmitter;
 extern ParticleSystem* smokeEmitter;

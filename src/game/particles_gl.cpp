@@ -1,7 +1,6 @@
 // Creating the four emitters with their sprite images, and drawing particles as point sprites.
 #include "game/particles.h"
 
-#include "app/camera.h"
 #include "assets/image.h"
 #include "assets/tight_rows_gl.h"
 #include "platform/gl_proc.h"
@@ -43,27 +42,6 @@ float largestPointSize()
     return std::max(smoothRange[1], aliasedRange[1]);
 }
 
-struct EmitterSettings {
-    ParticleSystem** global;
-    const char* imagePath;
-    int maxParticles;
-    int emitCount;
-    float emitInterval;
-    float lifetime;
-    float pointSize;
-    Vec3f position;
-    Vec3f startVelocity;
-    Vec3f acceleration;
-    Vec3f flowVelocity;
-    float spread;
-};
-
-void copyVector(float target[3], const Vec3f& source)
-{
-    target[0] = source.x;
-    target[1] = source.y;
-    target[2] = source.z;
-}
 }  // namespace
 
 bool fetchPointParameterEntryPoints(void* (*lookUp)(const char* name))
@@ -101,31 +79,11 @@ void loadParticleTexture(ParticleSystem& emitter, const char* path)
 
 void createParticleSystems()
 {
-    // The glow fountain on the first volcano, sparks and smoke on the second, bubbles at the fish.
-    const EmitterSettings emitters[] = {
-        {&glowEmitter, "models/particles/glowpart.bmp", 1000, 10, 0.07f, 4.0f, 50.0f, {-2.0f, -3.0f, -15.0f},
-         {0.0f, 7.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.8f},
-        {&redEmitter, "models/particles/redpart.bmp", 1000, 20, 0.07f, 1.7f, 50.0f, {22.0f, -3.0f, 15.0f},
-         {0.0f, 4.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.5f},
-        {&smokeEmitter, "models/particles/smoke.bmp", 3000, 17, 0.06f, 15.0f, 50.0f, {22.0f, -3.0f, 15.0f},
-         {0.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, 0.8f},
-        {&bubbleEmitter, "models/particles/bubble.bmp", 5, 2, 0.5f, 7.0f, 35.0f, camera.centre,
-         {0.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, 1.4f},
-    };
-    for (const EmitterSettings& settings : emitters) {
+    for (const EmitterSettings& settings : emitterSettings) {
         ParticleSystem* emitter = new ParticleSystem;
         *settings.global = emitter;
         loadParticleTexture(*emitter, settings.imagePath);
-        emitter->maxParticles = settings.maxParticles;
-        emitter->emitCount = settings.emitCount;
-        emitter->emitInterval = settings.emitInterval;
-        emitter->lifetime = settings.lifetime;
-        emitter->pointSize = settings.pointSize;
-        copyVector(emitter->emitterPosition, settings.position);
-        copyVector(emitter->startVelocity, settings.startVelocity);
-        copyVector(emitter->acceleration, settings.acceleration);
-        copyVector(emitter->flowVelocity, settings.flowVelocity);
-        emitter->spread = settings.spread;
+        applyEmitterSettings(*emitter, settings);
     }
 }
 

@@ -51,47 +51,9 @@ Particle* pushParticle(Particle*& list, float birthTime, float y, float vy)
     return particle;
 }
 
-// The four emitters with the settings the game creates them with.
-void configureGlow(ParticleSystem& e)
-{
-    e.maxParticles = 1000;
-    e.emitCount = 10;
-    e.emitInterval = 0.07f;
-    e.lifetime = 4.0f;
-    e.spread = 0.8f;
-    e.startVelocity[1] = 7.0f;
-    e.acceleration[1] = -1.4f;
-}
-void configureRed(ParticleSystem& e)
-{
-    e.maxParticles = 1000;
-    e.emitCount = 20;
-    e.emitInterval = 0.07f;
-    e.lifetime = 1.7f;
-    e.spread = 1.5f;
-    e.startVelocity[1] = 4.0f;
-    e.acceleration[1] = -1.4f;
-}
-void configureSmoke(ParticleSystem& e)
-{
-    e.maxParticles = 3000;
-    e.emitCount = 17;
-    e.emitInterval = 0.06f;
-    e.lifetime = 15.0f;
-    e.spread = 0.8f;
-    e.startVelocity[1] = 3.0f;
-    e.flowVelocity[1] = 2.0f;
-}
-void configureBubble(ParticleSystem& e)
-{
-    e.maxParticles = 5;
-    e.emitCount = 2;
-    e.emitInterval = 0.5f;
-    e.lifetime = 7.0f;
-    e.spread = 1.4f;
-    e.startVelocity[1] = 4.0f;
-    e.flowVelocity[1] = 3.0f;
-}
+// Each emitter as the game creates it: glow, red, smoke, bubble.
+void configureAs(ParticleSystem& e, int emitter) { applyEmitterSettings(e, emitterSettings[emitter]); }
+constexpr int glow = 0, red = 1, smoke = 2, bubble = 3;
 }  // namespace
 
 TEST(Particles, EmissionFollowsTheIntervalLimitAndCount)
@@ -272,19 +234,19 @@ TEST(Particles, VelocitiesSettle)
 {
     struct SettleCase {
         const char* what;
-        void (*configure)(ParticleSystem&);
+        int emitter;
         float expectedVerticalSpeed;
     };
     const SettleCase cases[] = {
-        {"glow sinks", configureGlow, -1.4f},
-        {"red sparks sink", configureRed, -1.4f},
-        {"smoke rises", configureSmoke, 2.0f},
-        {"bubbles rise", configureBubble, 3.0f},
+        {"glow sinks", glow, -1.4f},
+        {"red sparks sink", red, -1.4f},
+        {"smoke rises", smoke, 2.0f},
+        {"bubbles rise", bubble, 3.0f},
     };
     for (const SettleCase& c : cases) {
         TestEmitter emitter;
         ParticleSystem& e = emitter.system;
-        c.configure(e);
+        configureAs(e, c.emitter);
         e.lifetime = 1000.0f;
         e.emitInterval = 1000.0f;
         update(e, 1000.5f);
@@ -301,7 +263,7 @@ TEST(Particles, VelocitiesSettle)
 TEST(Particles, SmokeNeverExceedsItsLimit)
 {
     TestEmitter emitter;
-    configureSmoke(emitter.system);
+    configureAs(emitter.system, smoke);
     int peak = 0;
     for (int i = 0; i < 60 * 60; ++i) {
         update(emitter.system, 1.0f / 60.0f);
@@ -315,12 +277,11 @@ TEST(Particles, SmokeNeverExceedsItsLimit)
 TEST(Particles, LongRunsAllocateNoMoreThanTheLiveMaximum)
 {
     TestEmitter emitters[4];
-    void (*configure[4])(ParticleSystem&) = {configureGlow, configureRed, configureSmoke, configureBubble};
     int peak[4] = {};
     seedRandom(2026);
     // Uneven frame times, with an occasional stall.
     const float deltas[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.021f, 0.5f, 1.0f / 60.0f, 0.0f};
-    for (int i = 0; i < 4; ++i) configure[i](emitters[i].system);
+    for (int i = 0; i < 4; ++i) configureAs(emitters[i].system, i);
     for (int step = 0; step < 100000; ++step) {
         frameDelta = deltas[step % 6];
         for (int i = 0; i < 4; ++i) {
