@@ -290,33 +290,31 @@ class Game:
             subprocess.run(["convert", path, keep_as], check=True)
         return Image.from_ppm(path)
 
-    def wait_for_change(self, before, region=None, timeout=30, threshold=1.0, step="change"):
-        """Waits until the region differs from `before` by more than threshold (mean per channel)."""
-        deadline = time.time() + timeout
-        while True:
-            now = self.screenshot()
-            if now.difference(before, region) > threshold:
-                return now
-            if self.process.poll() is not None:
-                fail(step, f"game exited with {self.process.returncode}")
-            if time.time() > deadline:
-                fail(step, f"region {region} did not change within {timeout} s")
-            time.sleep(0.2)
-
-    def wait_for_picture(self, timeout=60, step="first frame"):
-        """Waits until the game has drawn something other than a single flat colour."""
+    def _wait_for_shot(self, accept, timeout, pause, step, what):
+        """Takes screenshots until one satisfies accept; fails with `what` when time runs out."""
         deadline = time.time() + timeout
         while True:
             shot = self.screenshot()
-            w, h = shot.width, shot.height
-            corners = {shot.pixel(5, 5), shot.pixel(w // 2, h // 2), shot.pixel(w - 5, h - 5)}
-            if len(corners) > 1 or shot.pixel(w // 2, h // 2) != (0, 0, 0):
+            if accept(shot):
                 return shot
             if self.process.poll() is not None:
                 fail(step, f"game exited with {self.process.returncode}; stderr: {self.stderr()[-2000:]!r}")
             if time.time() > deadline:
-                fail(step, f"nothing drawn within {timeout} s")
-            time.sleep(0.5)
+                fail(step, f"{what} within {timeout} s")
+            time.sleep(pause)
+
+    def wait_for_change(self, before, region=None, timeout=30, threshold=1.0, step="change"):
+        """Waits until the region differs from `before` by more than threshold (mean per channel)."""
+        return self._wait_for_shot(lambda now: now.difference(before, region) > threshold, timeout, 0.2,
+                                   step, f"region {region} did not change")
+
+    def wait_for_picture(self, timeout=60, step="first frame"):
+        """Waits until the game has drawn something other than a single flat colour."""
+        def drawn(shot):
+            w, h = shot.width, shot.height
+            samples = {shot.pixel(5, 5), shot.pixel(w // 2, h // 2), shot.pixel(w - 5, h - 5)}
+            return len(samples) > 1 or shot.pixel(w // 2, h // 2) != (0, 0, 0)
+        return self._wait_for_shot(drawn, timeout, 0.5, step, "nothing drawn")
 
 
 def run(test_functions):
