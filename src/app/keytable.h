@@ -7,9 +7,13 @@ constexpr int keyTableSize = 256;
 extern unsigned char KeyTable[keyTableSize];
 
 void pressCharacterKey(unsigned char key);
+// Clears the key's entry; for a letter also the entries its other forms (other case, Ctrl) set while held.
 void releaseCharacterKey(unsigned char key);
-// Flips the entry of a special-key code and returns its new value; codes outside the table are ignored (-1).
+// Flips the entry of a function, arrow or navigation key and returns its new value; any other code
+// (modifiers, keys outside that set) changes nothing and gives -1.
 int toggleSpecialKey(int code);
+// Everything released and untoggled, as at start.
+void clearKeyTable();
 
 constexpr unsigned char escapeKey = 27;
 constexpr int frameRateEntry = 2;

@@ -44,21 +44,37 @@ TEST(KeyTable, EntriesFollowPressesReleasesAndToggles)
         {"character 3 held sets the wireframe entry", {{Event::Down, 3}}, 3, 1},
         {"a special code beyond the table changes nothing", {{Event::Special, 300}}, 300 % 256, 0},
         {"a negative special code changes nothing", {{Event::Special, -1}}, 255, 0},
+        // The window system reports modifier keys as special keys whose codes are letters' entries.
+        {"Right-Ctrl (0x73) leaves s alone", {{Event::Special, 0x73}}, 's', 0},
+        {"Right-Super (0x77) leaves w alone", {{Event::Special, 0x77}}, 'w', 0},
+        {"Num Lock (0x6D) leaves m alone", {{Event::Special, 0x6D}}, 'm', 0},
+        {"Insert, the last of the navigation keys, still toggles", {{Event::Special, 108}}, 108, 1},
+        {"F12 still toggles", {{Event::Special, 12}}, 12, 1},
+        // Shift or Ctrl changing while a letter is held: its release arrives in another form.
+        {"w down, Shift, W up ends the swim", {{Event::Down, 'w'}, {Event::Up, 'W'}}, 'w', 0},
+        {"w down, Ctrl, Ctrl+w up ends the swim", {{Event::Down, 'w'}, {Event::Up, 23}}, 'w', 0},
+        {"Ctrl+w down, Ctrl let go, w up ends it", {{Event::Down, 23}, {Event::Up, 'w'}}, 23, 0},
+        {"W down, Shift let go, w up ends it", {{Event::Down, 'W'}, {Event::Up, 'w'}}, 'W', 0},
+        {"Shift+W alone does not swim", {{Event::Down, 'W'}}, 'w', 0},
+        {"Shift+X alone does not clear", {{Event::Down, 'X'}}, 'x', 0},
+        {"releasing h leaves an F8 toggle on", {{Event::Special, 8}, {Event::Down, 'h'}, {Event::Up, 'h'}}, 8, 1},
+        {"releasing i leaves an F9 toggle on", {{Event::Special, 9}, {Event::Up, 'I'}}, 9, 1},
+        {"releasing D leaves a Left-arrow toggle on", {{Event::Special, 100}, {Event::Down, 'D'}, {Event::Up, 'D'}}, 'd', 1},
+        {"releasing another letter leaves w held", {{Event::Down, 'w'}, {Event::Down, 'a'}, {Event::Up, 'A'}}, 'w', 1},
     };
     for (const KeyCase& c : cases) {
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         for (const auto& [event, code] : c.events) apply(event, code);
         EXPECT_EQ(KeyTable[c.entry], c.expected) << c.what;
     }
 }
 
-TEST(KeyTable, ToggleReportsTheNewValueAndRejectsCodesOutsideTheTable)
+TEST(KeyTable, ToggleReportsTheNewValueAndRejectsCodesOutsideTheClassicSet)
 {
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     EXPECT_EQ(toggleSpecialKey(3), 1);
     EXPECT_EQ(toggleSpecialKey(3), 0);
-    EXPECT_EQ(toggleSpecialKey(256), -1);
-    EXPECT_EQ(toggleSpecialKey(-5), -1);
+    for (int code : {-5, 0, 13, 99, 109, 0x70, 0x73, 0x77, 256}) EXPECT_EQ(toggleSpecialKey(code), -1) << code;
     unsigned char untouched[keyTableSize] = {};
     EXPECT_EQ(std::memcmp(KeyTable, untouched, sizeof KeyTable), 0);
 }
