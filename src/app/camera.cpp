@@ -16,6 +16,7 @@ constexpr float swimSpeed = 0.4f;        // eye distances per second for 'w' and
 constexpr float pixelsPerRadian = 1000.0f;
 constexpr float tiltLimit = 2.5f;        // greatest height of the eye above or below the fish
 constexpr float probeClearance = 0.5f;
+constexpr float probeReach = 1.0f;       // how far ahead of the fish the swim probe looks
 
 // The pyramid's levels as boxes in world units; an odd level shares the height step of the even one
 // below it, so its box lies inside that level's box.
@@ -31,25 +32,43 @@ bool insideStandingLevel(float px, float py, float pz, int standingLevels)
     return false;
 }
 
-// Swims one step forwards (sign +1) or backwards (-1) unless the point one unit that way is blocked.
-void trySwim(float sign, int standingLevels)
+// Whether the point one unit forwards (sign +1) or backwards (-1) of the fish is clear to swim into;
+// also reports whether that point lies above the sea floor.
+bool probeClear(float sign, int standingLevels, bool& probeAboveFloor)
 {
     const float dx = camera.centre.x - camera.eye.x;
     const float dy = camera.centre.y - camera.eye.y;
     const float dz = camera.centre.z - camera.eye.z;
     const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const float px = camera.centre.x + sign * dx / length;
-    const float py = camera.centre.y + sign * dy / length;
-    const float pz = camera.centre.z + sign * dz / length;
+    const float px = camera.centre.x + sign * probeReach * dx / length;
+    const float py = camera.centre.y + sign * probeReach * dy / length;
+    const float pz = camera.centre.z + sign * probeReach * dz / length;
+    probeAboveFloor = py >= 0.0f;
 
     const float bx = px - carryBubble.x;
     const float by = py - carryBubble.y;
     const float bz = pz - carryBubble.z;
-    if (std::sqrt(bx * bx + by * by + bz * bz) <= probeClearance) return;
-    if (insideStandingLevel(px, py, pz, standingLevels)) return;
+    if (std::sqrt(bx * bx + by * by + bz * bz) <= probeClearance) return false;
+    return !insideStandingLevel(px, py, pz, standingLevels);
+}
 
-    // Below the sea floor the fish only swims level, so it cannot sink through it.
-    moveAlongView(sign * swimSpeed * frameDelta, py >= 0.0f);
+// Swims forwards (sign +1) or backwards (-1) for this frame. The probe looks one unit ahead, so a
+// long frame's step is taken in pieces no longer than that, each probed, and the fish stops at an
+// obstacle as it would with short frames; a step within the probe's reach is taken whole.
+void trySwim(float sign, int standingLevels)
+{
+    const float step = sign * swimSpeed * frameDelta;
+    const float dx = camera.centre.x - camera.eye.x;
+    const float dy = camera.centre.y - camera.eye.y;
+    const float dz = camera.centre.z - camera.eye.z;
+    const float distance = std::fabs(step) * std::sqrt(dx * dx + dy * dy + dz * dz);
+    const int pieces = distance > probeReach ? static_cast<int>(std::ceil(distance / probeReach)) : 1;
+    for (int piece = 0; piece < pieces; ++piece) {
+        bool probeAboveFloor = false;
+        if (!probeClear(sign, standingLevels, probeAboveFloor)) return;
+        // Below the sea floor the fish only swims level, so it cannot sink through it.
+        moveAlongView(pieces == 1 ? step : step / static_cast<float>(pieces), probeAboveFloor);
+    }
 }
 }  // namespace
 
@@ -100,6 +119,19 @@ void turnByCursorOffset(int cursorX, int cursorY)
     if (height > tiltLimit || height < -tiltLimit) tiltEye(dy);
 }
 
+bool mouseLookStarted = false;
+
+MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight)
+{
+    if (mouseLookStarted) return MouseLookStep::turn;
+    if (windowWidth <= 0 || windowHeight <= 0) return MouseLookStep::wait;
+    const bool fillsScreen = windowWidth == screenWidth && windowHeight == screenHeight;
+    const bool resized = windowWidth != createdWidth || windowHeight != createdHeight;
+    if (!fillsScreen && !resized) return MouseLookStep::wait;
+    mouseLookStarted = true;
+    return MouseLookStep::centrePointer;
+}
+
 void updateMovement()
 {
     const int standingLevels = pyramid.standingLevels;
@@ -110,5 +142,7 @@ void updateMovement()
     if (KeyTable['x']) {
         carryBubble.radius = 0.0f;
         pyramid.clearPyramid();
+        // No level stands any more: the steps where the pyramid was must not stop the fish.
+        pyramid.recountStandingLevels();
     }
 }

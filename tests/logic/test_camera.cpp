@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 constexpr int screenWidth = 1280;
@@ -245,6 +246,115 @@ TEST_F(CameraTest, XMakesTheBubbleVanishAndClearsThePyramid)
     EXPECT_TRUE(pyramid.cleared);
     EXPECT_TRUE(pyramid.endSequence);
     EXPECT_EQ(pyramid.countLiveBubbles(), 0);
+    EXPECT_EQ(pyramid.standingLevels, 0);
     EXPECT_FALSE(moved(Camera{}));
+
+    // Where the bottom level stood the fish now swims freely.
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    place({5.0f, 0.0f, 15.5f}, {5.0f, 0.0f, 10.5f});
+    hold({'w'});
+    const Camera before = camera;
+    updateMovement();
+    EXPECT_TRUE(moved(before));
+}
+
+// The fish at (9, 0, startZ) facing -z, towards the pyramid's bottom level whose box ends at z 9.5.
+void swimTowardsPyramid(float startZ, float delta, int frames)
+{
+    camera = Camera{};
+    camera.eye = {9.0f, 0.0f, startZ + 5.0f};
+    camera.centre = {9.0f, 0.0f, startZ};
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    KeyTable['w'] = 1;
+    frameDelta = delta;
+    for (int frame = 0; frame < frames; ++frame) updateMovement();
+}
+
+TEST_F(CameraTest, ALongFrameStopsAtTheLevelBoxesAsShortFramesDo)
+{
+    swimTowardsPyramid(15.0f, 0.01f, 400);  // a fast machine: four seconds in short frames
+    const float shortFramesStop = camera.centre.z;
+    swimTowardsPyramid(15.0f, 4.0f, 1);     // one slow frame of four seconds: eight units at once
+    const float longFrameStop = camera.centre.z;
+
+    EXPECT_GT(shortFramesStop, 9.5f);
+    EXPECT_GT(longFrameStop, 9.5f) << "the fish ended inside the bottom level";
+    EXPECT_NEAR(longFrameStop, shortFramesStop, 1.0f);
+    EXPECT_FLOAT_EQ(camera.eye.z - camera.centre.z, 5.0f);
+
+    // Not stuck: it can back away, and swimming on is still refused.
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    KeyTable['s'] = 1;
+    frameDelta = 0.5f;
+    updateMovement();
+    EXPECT_GT(camera.centre.z, longFrameStop);
+    const Camera backedOff = camera;
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    KeyTable['w'] = 1;
+    frameDelta = 4.0f;
+    updateMovement();
+    EXPECT_GT(camera.centre.z, 9.5f);
+    EXPECT_LT(camera.centre.z, backedOff.centre.z);
+}
+
+TEST_F(CameraTest, AStepWithinTheProbesReachMovesExactlyAsOneMove)
+{
+    // The eye is sqrt(26) from the fish, so 0.49 s of swimming is just within the probe's one unit.
+    const Vec3f eye{3.5f, 0.0f, 4.2f};
+    const Vec3f centre{0.5f, 1.0f, 0.2f};
+    for (float delta : {0.016f, 0.1f, 0.3f, 0.49f}) {
+        for (unsigned char key : {'w', 's'}) {
+            place(eye, centre);
+            const float sign = key == 'w' ? 1.0f : -1.0f;
+            moveAlongView(sign * 0.4f * delta, true);
+            const Camera expected = camera;
+
+            place(eye, centre);
+            std::memset(KeyTable, 0, sizeof KeyTable);
+            hold({key});
+            frameDelta = delta;
+            updateMovement();
+            EXPECT_FALSE(moved(expected)) << key << " for " << delta << " s";
+        }
+    }
+}
+
+TEST(MouseLook, TakesNoTurnUntilTheWindowFillsTheScreenAndThePointerWasCentred)
+{
+    struct Step {
+        int windowWidth, windowHeight;
+        MouseLookStep expected;
+    };
+    struct Case {
+        const char* what;
+        int screenWidth, screenHeight, createdWidth, createdHeight;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"no size reported yet, then the created size, then full screen",
+         1280, 720, 300, 300,
+         {{0, 0, MouseLookStep::wait},
+          {300, 300, MouseLookStep::wait},
+          {1280, 720, MouseLookStep::centrePointer},
+          {1280, 720, MouseLookStep::turn},
+          {300, 300, MouseLookStep::turn}}},
+        {"full screen reported first", 1280, 720, 300, 300,
+         {{1280, 720, MouseLookStep::centrePointer}, {1280, 720, MouseLookStep::turn}}},
+        {"created at the screen's size", 1280, 720, 1280, 720, {{1280, 720, MouseLookStep::centrePointer}}},
+        {"one monitor of two", 3840, 1080, 300, 300,
+         {{300, 300, MouseLookStep::wait}, {1920, 1080, MouseLookStep::centrePointer}}},
+    };
+    for (const Case& c : cases) {
+        mouseLookStarted = false;
+        for (const Step& step : c.steps) {
+            windowWidth = step.windowWidth;
+            windowHeight = step.windowHeight;
+            EXPECT_EQ(nextMouseLookStep(c.screenWidth, c.screenHeight, c.createdWidth, c.createdHeight),
+                      step.expected)
+                << c.what << " at " << step.windowWidth << "x" << step.windowHeight;
+        }
+    }
+    mouseLookStarted = false;
+    windowWidth = windowHeight = 0;
 }
 }  // namespace
