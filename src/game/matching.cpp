@@ -1,6 +1,7 @@
 // The rule of the game: place a dropped bubble in the pyramid and remove its group of one colour.
 #include "game/pyramid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -70,11 +71,9 @@ std::array<float, 3> Pyramid::dropOnPyramid(float x, float y, float z, int colou
     clearVisitedMarks();
     if (groupCount >= groupToRemove) {
         removeGroup(placed.x, placed.y, placed.z, colour);
-        // Only a placement on top can end the game or lower the standing levels.
-        if (!filledHole) {
-            if (countLiveBubbles() == 0) clearPyramid();
-            recountStandingLevels();
-        }
+        // Whichever way the last bubbles go, an empty pyramid ends the game.
+        if (countLiveBubbles() == 0) clearPyramid();
+        recountStandingLevels();
     }
     groupCount = 0;
     clearVisitedMarks();
@@ -106,14 +105,14 @@ void Pyramid::removeGroup(float x, float y, float z, int colour)
     }
 }
 
-// The lowest level whose height holds no live bubble; unchanged while every height still holds one.
+// A level stands while it or any level above it holds a live bubble: bubbles do not fall, so one
+// left high up keeps every step below it. A bubble placed above the apex counts as the top level.
 void Pyramid::recountStandingLevels()
 {
-    for (int level = pyramidLevels - 1; level >= 0; --level) {
-        const float height = static_cast<float>(level) * spacing * 0.5f;
-        bool standing = false;
-        for (const PyramidBubble& bubble : bubbles)
-            if (bubble.colour > 0 && bubble.y == height) standing = true;
-        if (!standing) standingLevels = level;
+    standingLevels = 0;
+    for (const PyramidBubble& bubble : bubbles) {
+        if (bubble.colour <= 0) continue;
+        const int level = std::min(static_cast<int>(bubble.y / (spacing * 0.5f)), pyramidLevels - 1);
+        standingLevels = std::max(standingLevels, level + 1);
     }
 }

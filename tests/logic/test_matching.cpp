@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -192,20 +193,35 @@ TEST(Matching, TheLastRemovalOnTopClearsThePyramid)
     EXPECT_EQ(pyramid.standingLevels, 0);
 }
 
-TEST(Matching, TheLastRemovalThroughAHoleLeavesThePyramidUncleared)
+TEST(Matching, TheLastRemovalThroughAHoleAlsoEndsTheGame)
 {
     Pyramid pyramid = handMade({bubbleAt(0, 0, 0, 0), bubbleAt(5, 1, 0, 0), bubbleAt(5, 2, 0, 0)});
     pyramid.dropOnPyramid(5.0f, 0.0f, 0.0f, 5);
     EXPECT_EQ(pyramid.countLiveBubbles(), 0);
-    EXPECT_FALSE(pyramid.cleared);
-    EXPECT_FALSE(pyramid.endSequence);
-    EXPECT_EQ(pyramid.standingLevels, 10);
-
-    // A later placement on top that removes a group does clear it.
-    pyramid.bubbles.push_back(bubbleAt(6, 7, 0, 7));
-    pyramid.dropOnPyramid(12.0f, 3.0f, 7.0f, 6);
     EXPECT_TRUE(pyramid.cleared);
+    EXPECT_TRUE(pyramid.endSequence);
     EXPECT_EQ(pyramid.standingLevels, 0);
+}
+
+TEST(Matching, ARemovalThroughAHoleRecountsTheStandingLevels)
+{
+    // The apex level's only bubble goes with a filled hole's group of three.
+    Pyramid pyramid = handMade({bubbleAt(4, 0, 0, 0), bubbleAt(0, 1, 0, 0), bubbleAt(2, 1.5f, 0.5f, 0.5f),
+                                bubbleAt(2, 1, 1, 0), bubbleAt(2, 1, 4.5f, 0)});
+    pyramid.dropOnPyramid(6.0f, 0.0f, 0.0f, 2);
+    EXPECT_EQ(pyramid.bubbles[2].colour, 0);
+    EXPECT_EQ(pyramid.bubbles[3].colour, 0);
+    EXPECT_EQ(pyramid.bubbles[4].colour, 2);  // far above, not touching
+    EXPECT_EQ(pyramid.standingLevels, 10);
+    EXPECT_FALSE(pyramid.cleared);
+
+    pyramid.bubbles[4].colour = 0;
+    pyramid.bubbles.push_back(bubbleAt(0, 3, 0, 0));
+    pyramid.bubbles.push_back(bubbleAt(3, 4, 0, 0));
+    pyramid.bubbles.push_back(bubbleAt(3, 4, 1, 0));
+    pyramid.dropOnPyramid(8.0f, 0.0f, 0.0f, 3);
+    EXPECT_EQ(pyramid.countLiveBubbles(), 1);  // the bubble at the origin
+    EXPECT_EQ(pyramid.standingLevels, 1);
 }
 
 struct CountCase {
@@ -236,20 +252,37 @@ TEST(Matching, CountGroupCountsTheNewBubblesGroupUpToThree)
     }
 }
 
-TEST(Matching, RecountFindsTheLowestHeightWithoutALiveBubble)
+struct RecountCase {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::size_t>> emptied;  // index ranges [first, last)
+    std::vector<PyramidBubble> added;
+    int expected;
+};
+
+TEST(Matching, ALevelStandsWhileItOrAnyLevelAboveItHoldsALiveBubble)
 {
-    Pyramid pyramid{Pyramid::WithoutMeshes{}};
-    pyramid.recountStandingLevels();
-    EXPECT_EQ(pyramid.standingLevels, 10);
-
-    for (std::size_t i = 330; i < 355; ++i) pyramid.bubbles[i].colour = 0;  // level 5
-    pyramid.bubbles[384].colour = 0;                                       // level 9
-    pyramid.recountStandingLevels();
-    EXPECT_EQ(pyramid.standingLevels, 5);
-
-    // Heights count, not origin: a bubble at level 5's height stands it up again.
-    pyramid.bubbles.push_back(bubbleAt(3, 2.5f, 2.5f, 2.5f));
-    pyramid.recountStandingLevels();
-    EXPECT_EQ(pyramid.standingLevels, 9);
+    const RecountCase cases[] = {
+        {"whole pyramid", {}, {}, 10},
+        {"apex gone", {{384, 385}}, {}, 9},
+        {"level 5 emptied first: the levels above still stand on it", {{330, 355}}, {}, 10},
+        {"level 5 and the apex emptied", {{330, 355}, {384, 385}}, {}, 9},
+        {"bottom level emptied first", {{0, 100}}, {}, 10},
+        {"levels 4 and up emptied", {{294, 385}}, {}, 4},
+        {"only one bottom bubble left", {{1, 385}}, {}, 1},
+        {"only a level 6 bubble left", {{0, 355}, {356, 385}}, {}, 7},
+        // Heights count, not origin: a bubble placed on top counts for the height it sits at.
+        {"a placed bubble at level 5's height", {{294, 385}}, {bubbleAt(3, 2.5f, 2.5f, 2.5f)}, 6},
+        {"a bubble above the apex stands everything", {{0, 385}}, {bubbleAt(3, 4.5f, 5.5f, 4.5f)}, 10},
+        {"nothing live", {{0, 385}}, {bubbleAt(0, 4.5f, 5.5f, 4.5f)}, 0},
+    };
+    for (const RecountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pyramid pyramid{Pyramid::WithoutMeshes{}};
+        for (const auto& [first, last] : c.emptied)
+            for (std::size_t i = first; i < last; ++i) pyramid.bubbles[i].colour = 0;
+        for (const PyramidBubble& bubble : c.added) pyramid.bubbles.push_back(bubble);
+        pyramid.recountStandingLevels();
+        EXPECT_EQ(pyramid.standingLevels, c.expected);
+    }
 }
 }  // namespace
