@@ -52,8 +52,12 @@ void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
     cagedFishMesh.draw(spacing, causticsPass);
     glPopMatrix();
 
+    // The see-through door blends over the cage in the textured pass. The caustics pass keeps its own
+    // multiplying blend, so the light play lands on the door as on every other surface; blending the
+    // pass's plain white there would paint the door over the cage instead.
+    const bool blendDoor = !transparencyOff && causticsPass == 0;
     glPushMatrix();
-    if (!transparencyOff) {
+    if (blendDoor) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
@@ -62,7 +66,7 @@ void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
     applyMaterial(doorDiffuse, doorAmbient, bubbleSpecular);
     glTranslatef(trapdoorHingeX, trapdoorHingeY, trapdoorHingeZ);
     trapdoorMesh.draw(spacing, causticsPass);
-    if (!transparencyOff) glDisable(GL_BLEND);
+    if (blendDoor) glDisable(GL_BLEND);
     glPopMatrix();
 
     if (endSequence) takeEndStep();

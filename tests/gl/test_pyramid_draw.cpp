@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +100,66 @@ TEST(PyramidDraw, TheTrapdoorIsBlendedUnlessTransparencyIsOff)
 
     EXPECT_EQ(centrePixelOver(pyramid, true, 1.0f), centrePixelOver(pyramid, true, 0.0f));
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// A red wall behind the closed door, standing in for the cage, then the door over it as the plain pass
+// draws it, then the caustics pass with a mid-grey "caustics" colour: returns the centre pixel after
+// the plain pass and after the caustics pass.
+std::pair<std::vector<unsigned char>, std::vector<unsigned char>> doorThroughBothPasses(bool transparencyOff)
+{
+    Pyramid pyramid = pyramidWithDoor();
+    lookAtDoor();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(0.0f, -10.0f, 3.0f);
+    glVertex3f(20.0f, -10.0f, 3.0f);
+    glVertex3f(20.0f, 20.0f, 3.0f);
+    glVertex3f(0.0f, 20.0f, 3.0f);
+    glEnd();
+    glEnable(GL_LIGHTING);
+    pyramid.drawPyramid(transparencyOff, 0);
+    std::vector<unsigned char> plain(3);
+    glReadPixels(testWindowWidth / 2, testWindowHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, plain.data());
+
+    // The caustics pass as the frame runs it: equal depth, no depth writes, multiplying blend, unlit.
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_EQUAL);
+    if (!transparencyOff) {
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+        glEnable(GL_BLEND);
+    }
+    glDisable(GL_LIGHTING);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    pyramid.drawPyramid(transparencyOff, 1);
+    std::vector<unsigned char> multiplied(3);
+    glReadPixels(testWindowWidth / 2, testWindowHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, multiplied.data());
+
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    return {plain, multiplied};
+}
+
+TEST(PyramidDraw, InTheCausticsPassTheDoorMultipliesThePictureLikeEverySurface)
+{
+    const auto [plain, multiplied] = doorThroughBothPasses(false);
+    // The red wall shows through the see-through door...
+    EXPECT_GT(plain[0], plain[1] + 20);
+    // ...and still does after the caustics pass, which halves every channel instead of painting
+    // the door's own colour over the wall.
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(multiplied[channel], plain[channel] / 2, 2) << "channel " << channel;
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+    // With transparency off the caustics pass replaces, for the door as for everything else.
+    const auto [opaque, replaced] = doorThroughBothPasses(true);
+    for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(replaced[channel], 128, 2) << "channel " << channel;
 }
 
 struct BlendCase {
