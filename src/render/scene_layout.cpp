@@ -7,7 +7,7 @@ const SceneryPlacement sceneryPlacements[sceneryPlacementCount] = {
     {SceneryMesh::stone, -12.0f, -3.35f, -2.0f, 0.0f, 1.0f, 2, 2.0f, false},
     {SceneryMesh::stone, 9.0f, -3.9f, 14.0f, 0.0f, 1.0f, 2, 2.0f, false},
     {SceneryMesh::stone, 14.0f, -4.15f, 12.0f, 0.0f, 1.0f, 2, 2.0f, false},
-    {SceneryMesh::picframe, 0.0f, -3.0f, 0.0f, 0.0f, 1.0f, 4, 1.0f, true},
+    {SceneryMesh::picframe, 0.0f, -3.0f, 0.0f, 0.0f, 1.0f, 4, 2.0f, true},  // the frame reaches 1.92 out
     {SceneryMesh::can, 7.0f, -3.3f, -7.0f, 0.0f, 0.1f, 5, 1.0f, false},
     {SceneryMesh::can, 16.0f, -3.9f, 15.0f, 0.0f, 0.1f, 5, 1.0f, false},
     {SceneryMesh::vulcan, -2.0f, -3.4f, -15.0f, 45.0f, 1.0f, 0, 1.3f, false},
