@@ -20,6 +20,14 @@ void moveAlongView(float step, bool vertical);
 
 // Turns and tilts the view from a cursor position relative to the window centre (one pixel is 0.001 rad).
 void turnByCursorOffset(int cursorX, int cursorY);
+// Mouse look starts once the window has its full-screen size and the pointer has been put at its
+// centre; until then wherever the pointer happened to be at launch is no movement of the player's.
+enum class MouseLookStep { wait, centrePointer, turn };
+extern bool mouseLookStarted;
+// The step for this frame, from the current window size against the screen's and the size the window
+// was created with (with several monitors full screen is one monitor, smaller than the X screen).
+MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight);
+
 // Reads the pointer, warps it back to the window centre and turns by the offset.
 void updateMouseLook();
 void updateMovement();

@@ -4,8 +4,18 @@
 #include "app/frame.h"
 #include "platform/pointer.h"
 
+#include <GL/freeglut.h>
+
 void updateMouseLook()
 {
+    const MouseLookStep step =
+        nextMouseLookStep(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
+                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT));
+    if (step == MouseLookStep::wait) return;
+    if (step == MouseLookStep::centrePointer) {
+        warpPointer(windowWidth / 2, windowHeight / 2);
+        return;
+    }
     int cursorX = 0;
     int cursorY = 0;
     // Without a readable pointer there is no offset to turn by, and nothing to warp back.

@@ -2,6 +2,7 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/startup.h"
+#include "render/scene.h"
 
 #include <GL/freeglut.h>
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     // The loaders leave GL_DECAL; the game starts from GL_REPLACE and each pass sets what it needs.
     glEnable(GL_TEXTURE_2D);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    // The scene pass sets the clear colour only after the first clear: without this the first frame is black.
+    useWaterAsClearColour();
 
     glutMainLoop();
     return 0;

@@ -15,3 +15,5 @@ extern Wavorin::ObjStruct grassMesh;
 // causticsPass 0: textured pass (mirrored or plain); 1: the caustics pass.
 void drawScene(int causticsPass);
 void applyFog();
+// The water's colour: the fog's, and the clear colour from the very first frame on.
+void useWaterAsClearColour();

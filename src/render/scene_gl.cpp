@@ -137,12 +137,17 @@ void drawScene(int causticsPass)
     if (textured) glEnable(GL_TEXTURE_2D);
 }
 
+namespace {
+const GLfloat waterColour[4] = {0.1f, 0.55f, 0.6f, 1.0f};
+}
+
+void useWaterAsClearColour() { glClearColor(waterColour[0], waterColour[1], waterColour[2], waterColour[3]); }
+
 void applyFog()
 {
-    const GLfloat fogColour[4] = {0.1f, 0.55f, 0.6f, 1.0f};
-    glClearColor(fogColour[0], fogColour[1], fogColour[2], fogColour[3]);
+    useWaterAsClearColour();
     glFogi(GL_FOG_MODE, GL_EXP2);
-    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogfv(GL_FOG_COLOR, waterColour);
     glFogf(GL_FOG_DENSITY, 0.05f);
     glHint(GL_FOG_HINT, GL_DONT_CARE);
     glFogf(GL_FOG_START, 7.0f);
