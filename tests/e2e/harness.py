@@ -146,8 +146,12 @@ class XConnection:
 class Game:
     """Starts Xvfb and the game; the game runs in the repository root so it finds models/."""
 
-    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=()):
+    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), pointer_at=None):
         self.binary = os.path.abspath(binary)
+        # Where the pointer rests when the game starts. Xvfb puts it back at the screen centre when
+        # its last client disconnects, so a connection of ours holds it there while the game starts.
+        self.pointer_at = pointer_at
+        self.pointer_holder = None
         self.display = f":{display}" if display is not None else None
         self.faketime = faketime
         self.size = size
@@ -193,6 +197,11 @@ class Game:
             if time.time() > deadline:
                 fail("start", f"Xvfb did not come up on {self.display}")
             time.sleep(0.2)
+        if self.pointer_at:
+            self.pointer_holder = XConnection(self.display)
+            self.pointer_holder.warp(*self.pointer_at)
+            if self.pointer_holder.location() != tuple(self.pointer_at):
+                fail("start", f"the pointer did not go to {self.pointer_at}")
         command = [self.binary] + self.args
         if self.faketime:
             command = ["faketime", self.faketime] + command
@@ -214,6 +223,8 @@ class Game:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.pointer_holder:
+            self.pointer_holder.close()
         if self.xvfb:
             self.xvfb.kill()
             self.xvfb.wait()
