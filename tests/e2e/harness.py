@@ -144,10 +144,12 @@ class XConnection:
 
 
 class Game:
-    """Starts Xvfb and the game; the game runs in the repository root so it finds models/."""
+    """Starts Xvfb and the game. The game runs in the current folder (the repository root, where it
+    finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
-    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=()):
+    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None):
         self.binary = os.path.abspath(binary)
+        self.cwd = cwd or os.getcwd()
         self.display = f":{display}" if display is not None else None
         self.faketime = faketime
         self.size = size
@@ -198,7 +200,7 @@ class Game:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
         self.process = subprocess.Popen(
-            command, cwd=os.getcwd(), env=self.env, stdout=subprocess.PIPE,
+            command, cwd=self.cwd, env=self.env, stdout=subprocess.PIPE,
             stderr=open(self.stderr_path, "wb"))
         threading.Thread(target=self._read_output, daemon=True).start()
 
