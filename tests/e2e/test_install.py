@@ -1,6 +1,6 @@
 """The installed game: the Debian package unpacked into a temporary root and a moved `cmake --install`
 prefix, each started through its launcher from an unrelated folder under Xvfb; the launcher's hand-over;
-the menu entry, the manual page and lintian's verdict on the package. Takes the build folder."""
+the menu entry, the icons, the manual page and lintian's verdict on the package. Takes the build folder."""
 import atexit
 import functools
 import os
@@ -140,6 +140,23 @@ def test_manual_page_renders_without_warnings(build_dir):
             fail("manual page", f"{expected!r} missing from the rendered page")
 
 
+def test_committed_icons_are_what_the_icon_renderer_draws(build_dir):
+    folder = scratch_folder("icons")
+    with Game(os.path.join(build_dir, "draw_icons"), args=[folder]) as drawing:
+        if drawing.wait_exit(timeout=120) != 0:
+            fail("icons", f"draw_icons failed: {drawing.output()} {drawing.stderr()}")
+    for size in (48, 128, 256):
+        name = os.path.join(f"{size}x{size}", "apps", "reefward.png")
+        # Normalised root-mean-square difference: room for another rasteriser's rounding, none
+        # for another fish, pose or colour.
+        result = subprocess.run(["compare", "-metric", "RMSE", os.path.join("packaging", "icons", "hicolor", name),
+                                 os.path.join(folder, name), "null:"], capture_output=True, text=True)
+        difference = re.search(r"\(([\d.e+-]+)\)", result.stderr)
+        if not difference or float(difference.group(1)) > 0.02:
+            fail("icons", f"packaging/icons/hicolor/{name} is not what draw_icons draws ({result.stderr.strip()}); "
+                          "regenerate with the regenerate-icons target")
+
+
 def test_package_fields_and_lintian(build_dir):
     deb = package(build_dir)
     fields = dict(re.findall(r"^(\w[\w-]*): (.*)$",
@@ -162,4 +179,5 @@ def test_package_fields_and_lintian(build_dir):
 if __name__ == "__main__":
     run([test_unpacked_package_plays_from_any_folder, test_moved_install_prefix_plays_from_any_folder,
          test_launcher_hands_every_argument_over_unchanged, test_menu_entry_validates_and_names_what_is_installed,
-         test_manual_page_renders_without_warnings, test_package_fields_and_lintian])
+         test_manual_page_renders_without_warnings, test_committed_icons_are_what_the_icon_renderer_draws,
+         test_package_fields_and_lintian])
