@@ -114,7 +114,7 @@ def test_menu_entry_validates_and_names_what_is_installed(build_dir):
     if result.returncode != 0 or result.stdout or result.stderr:
         fail("desktop entry", f"desktop-file-validate: {result.returncode} {result.stdout}{result.stderr}")
     with open(entry) as f:
-        fields = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        fields = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line and not line.startswith("#"))
     if "Game" not in fields["Categories"].split(";"):
         fail("desktop entry", f"not in the Game category: {fields['Categories']!r}")
     if not os.access(os.path.join(usr, "games", fields["Exec"]), os.X_OK):
