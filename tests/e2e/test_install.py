@@ -7,7 +7,6 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 
 from harness import Game, fail, run
@@ -64,9 +63,9 @@ def plays_from_an_unrelated_folder(launcher, step):
     with Game(launcher, cwd=scratch_folder(f"{step} working folder")) as game:
         check_loading_lines(game, step)
         game.wait_for_picture(timeout=60, step=step)
+        escape_ends_with_status_zero(game)
         if game.stderr():
             fail(step, f"standard error is not empty: {game.stderr()[-2000:]!r}")
-        escape_ends_with_status_zero(game)
 
 
 def test_unpacked_package_plays_from_any_folder(build_dir):
