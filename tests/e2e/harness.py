@@ -144,10 +144,13 @@ class XConnection:
 
 
 class Game:
-    """Starts Xvfb and the game; the game runs in the repository root so it finds models/."""
+    """Starts Xvfb and the game. The game runs in the current folder (the repository root, where it
+    finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
-    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), pointer_at=None):
+    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
+                 pointer_at=None):
         self.binary = os.path.abspath(binary)
+        self.cwd = cwd or os.getcwd()
         # Where the pointer rests when the game starts. Xvfb puts it back at the screen centre when
         # its last client disconnects, so a connection of ours holds it there while the game starts.
         self.pointer_at = pointer_at
@@ -207,7 +210,7 @@ class Game:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
         self.process = subprocess.Popen(
-            command, cwd=os.getcwd(), env=self.env, stdout=subprocess.PIPE,
+            command, cwd=self.cwd, env=self.env, stdout=subprocess.PIPE,
             stderr=open(self.stderr_path, "wb"))
         threading.Thread(target=self._read_output, daemon=True).start()
 

@@ -6,8 +6,9 @@
 #include <set>
 #include <string>
 
-// The real-world test files no one here wrote, relative to the repository root.
-inline const std::filesystem::path realTestData = "../shared/testdata";
+// The real-world test files no one here wrote (provenance in SOURCES.md there), relative to the
+// repository root.
+inline const std::filesystem::path realTestData = "tests/data/real";
 
 inline std::set<std::string> fileNamesIn(const std::filesystem::path& directory)
 {

@@ -15,6 +15,7 @@
 #include "assets/obj_struct.h"
 #include "assets/textures.h"
 #include "assets/tight_rows_gl.h"
+#include "common/picture_tools.h"
 
 namespace {
 
@@ -100,21 +101,6 @@ void drawTextureTile(int index, const TextureTile& tile) {
     drawLabel(x, y, tile.label);
 }
 
-void meshBounds(const Wavorin::ObjStruct& mesh, float scale, float centre[3], float& radius) {
-    float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
-    for (size_t i = 0; i + 2 < mesh.vertices.size(); i += 3)
-        for (int k = 0; k < 3; ++k) {
-            low[k] = std::min(low[k], mesh.vertices[i + k] * scale);
-            high[k] = std::max(high[k], mesh.vertices[i + k] * scale);
-        }
-    radius = 0;
-    for (int k = 0; k < 3; ++k) {
-        centre[k] = (low[k] + high[k]) / 2;
-        radius += (high[k] - low[k]) * (high[k] - low[k]) / 4;
-    }
-    radius = std::sqrt(radius);
-}
-
 void drawMeshTile(int index, const MeshTile& tile, float yawDegrees, float pitchDegrees) {
     int x, y;
     tileOrigin(index, x, y);
@@ -187,21 +173,12 @@ unsigned uploadImage(const char* path) {
     return name;
 }
 
-bool savePng(const char* path) {
+bool saveSheet(const char* path) {
     std::vector<unsigned char> pixels(static_cast<size_t>(sheetWidth) * sheetHeight * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, sheetWidth, sheetHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    ilInit();
-    ILuint name = 0;
-    ilGenImages(1, &name);
-    ilBindImage(name);
-    // glReadPixels delivers the bottom row first, which is DevIL's own origin for new images.
-    bool ok = ilTexImage(sheetWidth, sheetHeight, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, pixels.data()) == IL_TRUE;
-    ilEnable(IL_FILE_OVERWRITE);
-    ok = ok && ilSave(IL_PNG, path) == IL_TRUE;
-    ilDeleteImages(1, &name);
-    return ok;
+    return savePng(path, sheetWidth, sheetHeight, pixels.data());
 }
 
 void renderSheet() {
@@ -244,7 +221,7 @@ void renderSheet() {
         drawMeshTile(index++, tile, 215, 28);
     }
     glFinish();
-    if (!savePng(outputPath)) {
+    if (!saveSheet(outputPath)) {
         std::fprintf(stderr, "contact_sheet: could not write %s\n", outputPath);
         std::exit(1);
     }
