@@ -15,11 +15,17 @@
 #include <GL/glu.h>
 
 namespace {
+int elapsedMilliseconds() { return glutGet(GLUT_ELAPSED_TIME); }
+}  // namespace
+
+int (*frameClock)() = elapsedMilliseconds;
+
+namespace {
 bool transparencyOn() { return KeyTable[transparencyOffEntry] == 0; }
 
 void updateAndDrawParticles()
 {
-    sampleFrameTime(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
+    sampleFrameTime(static_cast<float>(frameClock()));
     updateParticles(*glowEmitter);
     updateParticles(*redEmitter);
     updateParticles(*smokeEmitter);
