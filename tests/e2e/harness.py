@@ -146,8 +146,9 @@ class XConnection:
 class Game:
     """Starts Xvfb and the game; the game runs in the repository root so it finds models/."""
 
-    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=()):
+    def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), env=None):
         self.binary = os.path.abspath(binary)
+        self.extra_env = dict(env or {})
         self.display = f":{display}" if display is not None else None
         self.faketime = faketime
         self.size = size
@@ -193,12 +194,13 @@ class Game:
             if time.time() > deadline:
                 fail("start", f"Xvfb did not come up on {self.display}")
             time.sleep(0.2)
+        game_env = dict(self.env, **self.extra_env)
         command = [self.binary] + self.args
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
         self.process = subprocess.Popen(
-            command, cwd=os.getcwd(), env=self.env, stdout=subprocess.PIPE,
+            command, cwd=os.getcwd(), env=game_env, stdout=subprocess.PIPE,
             stderr=open(self.stderr_path, "wb"))
         threading.Thread(target=self._read_output, daemon=True).start()
 
@@ -237,6 +239,14 @@ class Game:
             if time.time() > deadline:
                 fail(step, f"no {text!r} within {timeout} s; stdout so far: {self.output()[-2000:]!r}")
             time.sleep(0.05)
+
+    def resident_kilobytes(self):
+        """The game's resident memory (VmRSS) now."""
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        fail("memory", "no VmRSS line for the game")
 
     def wait_exit(self, timeout):
         try:
