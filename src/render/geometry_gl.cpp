@@ -8,11 +8,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 // Triangles of a mesh tested together: small enough to drop the hidden parts of the terrain,
 // large enough that the tests cost little beside the vertices.
-constexpr std::size_t trianglesPerRun = 48;
+constexpr std::size_t trianglesPerRun = 8;
 
 bool rendering()
 {
@@ -91,119 +92,90 @@ void sendMeshImmediately(const Wavorin::ObjStruct& mesh, float scale)
     glEnd();
 }
 
-// The corners a mesh draws, scaled, in drawing order.
-struct MeshCorners {
-    std::vector<float> positions;    // x, y, z
-    std::vector<float> texCoords;    // s, t; meaningful where hasTexCoord
-    std::vector<unsigned char> hasTexCoord;
+// A mesh's drawn corners folded onto the distinct (position, texture coordinate) pairs they use,
+// so shared vertices are transformed and lit once. Built once per mesh structure; the positions
+// are read anew at every draw, as the trapdoor moves its own.
+struct MeshIndex {
+    std::vector<int> vertexIndices, texCoordIndices;  // what it was built from
+    std::size_t vertexFloats = 0, texCoordFloats = 0;
+    std::vector<int> position;   // per distinct vertex: its first float in `vertices`
+    std::vector<int> texCoord;   // per distinct vertex: its first float in `texCoords`, or -1 for the
+                                 // coordinate GL holds when the mesh starts
+    std::vector<GLuint> corners; // per drawn corner, in order: its distinct vertex
 
-    void gather(const Wavorin::ObjStruct& mesh, float scale)
+    bool builtFrom(const Wavorin::ObjStruct& mesh) const
     {
-        positions.clear();
-        texCoords.clear();
-        hasTexCoord.clear();
-        forEachDrawnCorner(mesh, [this, scale](const float* texCoord, const float* position) {
-            positions.insert(positions.end(), {scale * position[0], scale * position[1], scale * position[2]});
-            hasTexCoord.push_back(texCoord != nullptr ? 1 : 0);
-            if (texCoord != nullptr)
-                texCoords.insert(texCoords.end(), {scale * texCoord[0], scale * texCoord[1]});
-            else
-                texCoords.insert(texCoords.end(), {0.0f, 0.0f});
+        return vertexFloats == mesh.vertices.size() && texCoordFloats == mesh.texCoords.size() &&
+               vertexIndices == mesh.vertexIndices && texCoordIndices == mesh.texCoordIndices;
+    }
+
+    void build(const Wavorin::ObjStruct& mesh)
+    {
+        vertexIndices = mesh.vertexIndices;
+        texCoordIndices = mesh.texCoordIndices;
+        vertexFloats = mesh.vertices.size();
+        texCoordFloats = mesh.texCoords.size();
+        position.clear();
+        texCoord.clear();
+        corners.clear();
+        std::unordered_map<long long, GLuint> distinct;
+        int carried = -1;  // a corner without a coordinate keeps the previous corner's
+        forEachDrawnCorner(mesh, [&](const float* texCoordOf, const float* positionOf) {
+            if (texCoordOf != nullptr) carried = static_cast<int>(texCoordOf - mesh.texCoords.data());
+            const int at = static_cast<int>(positionOf - mesh.vertices.data());
+            const long long key = static_cast<long long>(at) * (static_cast<long long>(texCoordFloats) + 1) + carried + 1;
+            const auto found = distinct.emplace(key, static_cast<GLuint>(position.size()));
+            if (found.second) {
+                position.push_back(at);
+                texCoord.push_back(carried);
+            }
+            corners.push_back(found.first->second);
         });
     }
-    std::size_t count() const { return hasTexCoord.size(); }
+};
 
-    void bounds(std::size_t first, std::size_t end, float low[3], float high[3]) const
-    {
+const MeshIndex& indexOf(const Wavorin::ObjStruct& mesh)
+{
+    static std::unordered_map<const Wavorin::ObjStruct*, MeshIndex> indices;
+    // Meshes made and dropped (as tests do) must not pile up.
+    if (indices.size() > 64) indices.clear();
+    MeshIndex& index = indices[&mesh];
+    if (!index.builtFrom(mesh)) index.build(mesh);
+    return index;
+}
+
+// The corner numbers of the runs of triangles that can reach a pixel; none when the whole mesh cannot.
+const std::vector<GLuint>& visibleCorners(const MeshIndex& index, const std::vector<float>& positions)
+{
+    static std::vector<GLuint> visible;
+    visible.clear();
+    if (index.corners.empty() || sendNoVertices) return visible;
+    const auto bounds = [&](std::size_t first, std::size_t end, float low[3], float high[3]) {
         for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = positions[3 * first + axis];
+            low[axis] = positions[3 * index.corners[first] + axis];
             high[axis] = low[axis];
         }
         for (std::size_t corner = first; corner < end; ++corner) {
             for (int axis = 0; axis < 3; ++axis) {
-                low[axis] = std::min(low[axis], positions[3 * corner + axis]);
-                high[axis] = std::max(high[axis], positions[3 * corner + axis]);
+                low[axis] = std::min(low[axis], positions[3 * index.corners[corner] + axis]);
+                high[axis] = std::max(high[axis], positions[3 * index.corners[corner] + axis]);
             }
         }
-    }
-};
-
-// Which runs of triangles can reach a pixel; false for all when the whole mesh cannot.
-std::vector<bool>& visibleRuns(const MeshCorners& corners)
-{
-    static std::vector<bool> visible;
-    const std::size_t cornersPerRun = 3 * trianglesPerRun;
-    const std::size_t runs = (corners.count() + cornersPerRun - 1) / cornersPerRun;
-    visible.assign(runs, false);
-    if (runs == 0 || sendNoVertices) return visible;
+    };
     const ClipVolume volume = currentClipVolume();
     float low[3], high[3];
-    corners.bounds(0, corners.count(), low, high);
+    const std::size_t count = index.corners.size();
+    bounds(0, count, low, high);
     if (boxOutside(volume, low, high)) return visible;
-    for (std::size_t run = 0; run < runs; ++run) {
-        const std::size_t first = run * cornersPerRun;
-        corners.bounds(first, std::min(first + cornersPerRun, corners.count()), low, high);
-        visible[run] = !boxOutside(volume, low, high);
+    const std::size_t cornersPerRun = 3 * trianglesPerRun;
+    for (std::size_t first = 0; first < count; first += cornersPerRun) {
+        const std::size_t end = std::min(first + cornersPerRun, count);
+        bounds(first, end, low, high);
+        if (!boxOutside(volume, low, high))
+            visible.insert(visible.end(), index.corners.begin() + static_cast<std::ptrdiff_t>(first),
+                           index.corners.begin() + static_cast<std::ptrdiff_t>(end));
     }
     return visible;
-}
-
-// Immediate mode, leaving out the runs that cannot show. A corner without a texture coordinate
-// takes the one its skipped predecessors would have left.
-void sendVisibleRunsImmediately(const MeshCorners& corners, const std::vector<bool>& visible)
-{
-    const std::size_t cornersPerRun = 3 * trianglesPerRun;
-    const float* owed = nullptr;  // the coordinate GL would hold had every corner been sent
-    bool begun = false;
-    for (std::size_t corner = 0; corner < corners.count(); ++corner) {
-        const float* texCoord = corners.hasTexCoord[corner] ? &corners.texCoords[2 * corner] : nullptr;
-        if (!visible[corner / cornersPerRun]) {
-            if (texCoord != nullptr) owed = texCoord;
-            continue;
-        }
-        if (!begun) {
-            glBegin(GL_TRIANGLES);
-            begun = true;
-        }
-        if (texCoord != nullptr) {
-            glTexCoord2fv(texCoord);
-            owed = nullptr;
-        } else if (owed != nullptr) {
-            glTexCoord2fv(owed);
-            owed = nullptr;
-        }
-        glVertex3fv(&corners.positions[3 * corner]);
-    }
-    if (begun) glEnd();
-    if (owed != nullptr) glTexCoord2fv(owed);
-}
-
-// Arrays of the runs that can show, each corner with the full texture coordinate GL would give it.
-void sendVisibleRunsAsArrays(const MeshCorners& corners, const std::vector<bool>& visible)
-{
-    static std::vector<float> positions, texCoords;
-    positions.clear();
-    texCoords.clear();
-    const std::size_t cornersPerRun = 3 * trianglesPerRun;
-    float current[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, current);
-    for (std::size_t corner = 0; corner < corners.count(); ++corner) {
-        if (corners.hasTexCoord[corner]) {
-            current[0] = corners.texCoords[2 * corner];
-            current[1] = corners.texCoords[2 * corner + 1];
-            current[2] = 0.0f;
-            current[3] = 1.0f;
-        }
-        if (!visible[corner / cornersPerRun]) continue;
-        positions.insert(positions.end(), &corners.positions[3 * corner], &corners.positions[3 * corner + 3]);
-        texCoords.insert(texCoords.end(), current, current + 4);
-    }
-    if (!positions.empty()) {
-        ClientArrays arrays(positions.data());
-        arrays.texCoords(texCoords.data(), 4);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(positions.size() / 3));
-    }
-    glTexCoord4fv(current);
 }
 }  // namespace
 
@@ -215,13 +187,7 @@ void sendSphere(float radius, int slices, int stacks)
         return;
     }
     const float centre[3] = {0.0f, 0.0f, 0.0f};
-    if (!sendNoVertices && !sphereOutside(currentClipVolume(), centre, radius)) {
-        if (rendering()) {
-            gluSphere(sharedQuadric(), radius, slices, stacks);
-            return;
-        }
-        sendSphereArrays(sphere);
-    }
+    if (!sendNoVertices && !sphereOutside(currentClipVolume(), centre, radius)) sendSphereArrays(sphere);
     glNormal3fv(sphere.lastNormal);
 }
 
@@ -231,13 +197,32 @@ void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
         sendMeshImmediately(mesh, scale);
         return;
     }
-    static MeshCorners corners;
-    corners.gather(mesh, scale);
-    const std::vector<bool>& visible = visibleRuns(corners);
-    if (rendering())
-        sendVisibleRunsImmediately(corners, visible);
-    else
-        sendVisibleRunsAsArrays(corners, visible);
+    const MeshIndex& index = indexOf(mesh);
+    static std::vector<float> positions, texCoords;
+    positions.clear();
+    texCoords.clear();
+    float atStart[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, atStart);
+    // The distinct vertices, scaled as immediate mode scales them; each texture coordinate whole,
+    // as GL would hold it (r 0 and q 1 after glTexCoord2f).
+    for (std::size_t v = 0; v < index.position.size(); ++v) {
+        const float* position = &mesh.vertices[static_cast<std::size_t>(index.position[v])];
+        positions.insert(positions.end(), {scale * position[0], scale * position[1], scale * position[2]});
+        if (index.texCoord[v] < 0) {
+            texCoords.insert(texCoords.end(), atStart, atStart + 4);
+        } else {
+            const float* texCoord = &mesh.texCoords[static_cast<std::size_t>(index.texCoord[v])];
+            texCoords.insert(texCoords.end(), {scale * texCoord[0], scale * texCoord[1], 0.0f, 1.0f});
+        }
+    }
+    const std::vector<GLuint>& visible = visibleCorners(index, positions);
+    if (!visible.empty()) {
+        ClientArrays arrays(positions.data());
+        arrays.texCoords(texCoords.data(), 4);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(visible.size()), GL_UNSIGNED_INT, visible.data());
+    }
+    // The coordinate the last corner leaves, drawn or not.
+    if (!index.corners.empty()) glTexCoord4fv(&texCoords[4 * index.corners.back()]);
 }
 
 void sendPoints(const std::vector<float>& positions)
