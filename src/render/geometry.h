@@ -9,8 +9,9 @@ struct ObjStruct;
 }
 
 // Exact drawing: pieces wholly outside the current clip volume send no vertices, the mirrored
-// scene is scissored to the mirror, and selection and feedback frames send vertex arrays. Off, every
-// vertex of every pass goes out in immediate mode. The game always runs with it on.
+// scene is scissored to the mirror, and vertices go out as client-side arrays (in selection and
+// feedback frames always). Off, every vertex of every pass goes out in immediate mode, as GLU's
+// quadric sends it. The game always runs with it on; tests and the benchmark compare the two.
 extern bool exactDrawing;
 // Every bound is scaled by this before it is tested: a little above 1 keeps rounding on the safe side.
 extern float boundScale;
@@ -73,8 +74,9 @@ extern bool sendNoVertices;
 
 // The one way geometry reaches GL (geometry_gl.cpp). With exactDrawing on, a piece wholly outside
 // the current clip volume sends no vertices but leaves the current normal and texture coordinate
-// as its vertices would have, and selection and feedback frames get vertex arrays instead of
-// glBegin/glEnd, whose vertex memory this GL library loses in those modes.
+// as its vertices would have; meshes (indexed over their distinct vertices) and spheres go out as
+// vertex arrays, and particles and the quad too in selection and feedback frames, where this GL
+// library loses the vertex memory of every glBegin/glEnd.
 void sendSphere(float radius, int slices, int stacks);
 void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale);
 void sendPoints(const std::vector<float>& positions);

@@ -31,8 +31,9 @@ ClipVolume currentClipVolume()
     return clipVolumeOf(projection, modelview, drawableRegion);
 }
 
-// Client arrays, no buffer object: selection and feedback frames keep no vertex memory this way.
-// The client state is pushed and popped, so no array setting outlives the call.
+// Client-side arrays with no buffer object: unlike glBegin/glEnd, they leave no vertex memory behind
+// in selection and feedback frames. The client state is pushed and popped, so no array setting
+// outlives the drawing.
 struct ClientArrays {
     explicit ClientArrays(const float* positions)
     {
