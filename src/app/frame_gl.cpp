@@ -16,11 +16,7 @@
 
 namespace {
 int elapsedMilliseconds() { return glutGet(GLUT_ELAPSED_TIME); }
-}  // namespace
 
-int (*frameClock)() = elapsedMilliseconds;
-
-namespace {
 bool transparencyOn() { return KeyTable[transparencyOffEntry] == 0; }
 
 void updateAndDrawParticles()
@@ -52,6 +48,8 @@ void updateAndDrawParticles()
     if (transparencyOn()) glDisable(GL_BLEND);
 }
 }  // namespace
+
+int (*frameClock)() = elapsedMilliseconds;
 
 void drawFrame()
 {
