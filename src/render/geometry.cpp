@@ -13,8 +13,9 @@ namespace {
 // GL transforms in single precision; anything nearer a plane than this share of the terms involved
 // counts as touching it.
 constexpr double roundingShare = 1e-5;
-// Pixels added around the mirror's rectangle: covers multisample positions and wireframe lines.
-constexpr int mirrorBorderPixels = 2;
+// Pixels added around what can show on screen (the mirror's rectangle, a sprite's square): covers
+// multisample positions, wireframe lines and rounding.
+constexpr int borderPixels = 2;
 // GLU's quadric caches hold this many angles.
 constexpr int quadricCacheSize = 240;
 
@@ -96,6 +97,30 @@ bool boxOutside(const ClipVolume& volume, const float low[3], const float high[3
         if (beyond(value, reach, termSize)) return true;
     }
     return false;
+}
+
+bool pointOutside(const ClipVolume& volume, const float point[3])
+{
+    const double at[3] = {point[0], point[1], point[2]};
+    for (const double* plane : volume.plane) {
+        double termSize = 0.0;
+        const double value = planeAt(plane, at, termSize);
+        if (beyond(value, 0.0, termSize)) return true;
+    }
+    return false;
+}
+
+ScreenRegion spriteRegion(float size, const int viewport[4])
+{
+    const double reach = 0.5 * std::max(size, 1.0f) * boundScale + borderPixels;
+    const double across = 2.0 * reach / std::max(viewport[2], 1);
+    const double up = 2.0 * reach / std::max(viewport[3], 1);
+    ScreenRegion region;
+    region.left = -1.0 - across;
+    region.right = 1.0 + across;
+    region.bottom = -1.0 - up;
+    region.top = 1.0 + up;
+    return region;
 }
 
 // The quadric's own arithmetic: angles as floats, sines and cosines in double stored as floats,
@@ -229,12 +254,12 @@ MirrorWindow mirrorWindow(const float projection[16], const float modelview[16],
         return window;
     }
 
-    const int left = std::max(viewport[0], int(std::floor(*std::min_element(windowX, windowX + 4))) - mirrorBorderPixels);
+    const int left = std::max(viewport[0], int(std::floor(*std::min_element(windowX, windowX + 4))) - borderPixels);
     const int right = std::min(viewport[0] + viewport[2],
-                               int(std::ceil(*std::max_element(windowX, windowX + 4))) + mirrorBorderPixels);
-    const int bottom = std::max(viewport[1], int(std::floor(*std::min_element(windowY, windowY + 4))) - mirrorBorderPixels);
+                               int(std::ceil(*std::max_element(windowX, windowX + 4))) + borderPixels);
+    const int bottom = std::max(viewport[1], int(std::floor(*std::min_element(windowY, windowY + 4))) - borderPixels);
     const int top = std::min(viewport[1] + viewport[3],
-                             int(std::ceil(*std::max_element(windowY, windowY + 4))) + mirrorBorderPixels);
+                             int(std::ceil(*std::max_element(windowY, windowY + 4))) + borderPixels);
     if (right <= left || top <= bottom) {
         window.visible = false;
         return window;

@@ -33,6 +33,11 @@ ClipVolume clipVolumeOf(const float projection[16], const float modelview[16], c
 bool sphereOutside(const ClipVolume& volume, const float centre[3], float radius);
 // The same for the axis-aligned box from low to high.
 bool boxOutside(const ClipVolume& volume, const float low[3], const float high[3]);
+// The same for a point.
+bool pointOutside(const ClipVolume& volume, const float point[3]);
+// The whole screen widened on every side by what a point sprite of `size` pixels can reach beyond
+// its centre, with a border of two pixels; viewport: x, y, width, height.
+ScreenRegion spriteRegion(float size, const int viewport[4]);
 
 // One primitive of the sphere, as the quadric sends it: a fan or a strip of quads over vertices
 // first .. first + count - 1.

@@ -228,15 +228,33 @@ void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
 
 void sendPoints(const std::vector<float>& positions)
 {
-    if (!exactDrawing || rendering()) {
+    if (!exactDrawing) {
         glBegin(GL_POINTS);
         for (std::size_t i = 0; i + 3 <= positions.size(); i += 3) glVertex3fv(&positions[i]);
         glEnd();
         return;
     }
-    if (positions.empty()) return;
-    ClientArrays arrays(positions.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(positions.size() / 3));
+    const std::vector<float>* sent = &positions;
+    // A sprite reaches at most half its size beyond its centre: only one farther off screen than
+    // that, or beyond the near or far plane, can be left out. Selection and feedback keep them all.
+    if (rendering()) {
+        GLfloat size = 1.0f;
+        glGetFloatv(GL_POINT_SIZE, &size);
+        int viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        float projection[16], modelview[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        const ClipVolume volume = clipVolumeOf(projection, modelview, spriteRegion(size, viewport));
+        static std::vector<float> kept;
+        kept.clear();
+        for (std::size_t i = 0; i + 3 <= positions.size(); i += 3)
+            if (!pointOutside(volume, &positions[i])) kept.insert(kept.end(), &positions[i], &positions[i + 3]);
+        sent = &kept;
+    }
+    if (sent->empty()) return;
+    ClientArrays arrays(sent->data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(sent->size() / 3));
 }
 
 void sendQuad(const float texCoords[4][2], const float corners[4][3])

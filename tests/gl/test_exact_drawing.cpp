@@ -124,6 +124,11 @@ Vec3f turnedFrom(Vec3f eye, Vec3f target, float yaw, float pitch)
 
 const Vec3f mirrorCentre{0.0f, -3.1f, 0.0f};
 const Vec3f aboveMirror{0.0f, 0.5f, 4.0f};
+// The glow fountain stands on the first volcano, the smoke on the second.
+const Vec3f glowFountain{-2.0f, 0.0f, -15.0f};
+const Vec3f nearTheFountain{0.0f, 0.0f, -5.0f};
+const Vec3f smokeColumn{22.0f, 4.0f, 15.0f};
+const Vec3f nearTheSmoke{14.0f, 0.0f, 8.0f};
 // Half the window's horizontal and vertical fields of view, in radians.
 const float halfWidthAngle = std::atan(std::tan(0.5236f) * testWindowWidth / testWindowHeight);
 const float halfHeightAngle = 0.5236f;
@@ -140,6 +145,9 @@ std::vector<ViewCase> identityViews()
         {"mirror at the right edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, -halfWidthAngle, 0)},
         {"mirror at the bottom edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, 0, halfHeightAngle)},
         {"mirror at the top edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, 0, -halfHeightAngle)},
+        {"glow fountain at the left edge", nearTheFountain, turnedFrom(nearTheFountain, glowFountain, 0.9f * halfWidthAngle, 0)},
+        {"glow fountain at the right edge", nearTheFountain, turnedFrom(nearTheFountain, glowFountain, -0.9f * halfWidthAngle, 0)},
+        {"smoke at the top edge", nearTheSmoke, turnedFrom(nearTheSmoke, smokeColumn, 0, -halfHeightAngle)},
         {"mirror across the near plane", {0.3f, -2.5f, 0.9f}, {0.3f, -3.1f, -0.9f}},
         {"from below the mirror", {0.5f, -3.4f, 3}, {0, -3.1f, 0}},
         {"culling on", {0, 0, 5}, {0, 0, 0}, true},

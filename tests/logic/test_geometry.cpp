@@ -147,6 +147,30 @@ TEST(ClipVolume, BoxesAreOutsideOnlyWhenEveryCornerIs)
     for (const auto& box : cases) EXPECT_EQ(boxOutside(volume, box.low, box.high), box.outside) << box.name;
 }
 
+TEST(ClipVolume, SpritesAreLeftOutOnlyBeyondTheirReach)
+{
+    // 640 pixels across a 60-degree view of aspect 4:3: at depth 10 one pixel is 7.698 / 320 units.
+    const float pixel = 10.0f * std::tan(std::atan(std::tan(0.5235988f) * 4.0f / 3.0f)) / 320.0f;
+    const float rightEdge = 320.0f * pixel;
+    const ClipVolume bare = clipVolumeOf(projection.m, eyeAt(0, 0, 0).m, ScreenRegion{});
+    const ClipVolume sprites = clipVolumeOf(projection.m, eyeAt(0, 0, 0).m, spriteRegion(50.0f, viewport));
+    const struct {
+        const char* name;
+        float at[3];
+        bool outsideScreen, outsideSpriteReach;
+    } cases[] = {
+        {"on screen", {0, 0, -10}, false, false},
+        {"20 pixels right of the screen", {rightEdge + 20 * pixel, 0, -10}, true, false},
+        {"30 pixels right of the screen", {rightEdge + 30 * pixel, 0, -10}, true, true},
+        {"nearer than the near plane", {0, 0, -0.5f}, true, true},
+        {"behind the eye", {0, 0, 3}, true, true},
+    };
+    for (const auto& point : cases) {
+        EXPECT_EQ(pointOutside(bare, point.at), point.outsideScreen) << point.name;
+        EXPECT_EQ(pointOutside(sprites, point.at), point.outsideSpriteReach) << point.name;
+    }
+}
+
 TEST(QuadricSphere, VerticesLieOnTheSphereInTheQuadricsPrimitives)
 {
     const QuadricSphere sphere = quadricSphere(0.5f, 10, 10);
