@@ -1,12 +1,16 @@
-// Frame benchmark: the game's whole frame at fixed views, against a floor of the same spheres drawn bare.
+// Frame benchmark: the game's whole frame at fixed views, against a floor of the same spheres drawn
+// bare, or (--exact) with exact drawing off and on, interleaved, compared pixel for pixel.
 #include "app/camera.h"
 #include "app/frame.h"
 #include "app/keytable.h"
+#include "app/picking.h"
 #include "app/startup.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
+#include "game/random.h"
 #include "platform/pointer.h"
+#include "render/geometry.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -16,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -158,6 +163,100 @@ void settleParticles()
     }
 }
 
+// Exact drawing against full drawing: both frames of a pair start from the same state, with the
+// clock standing still (a zero frame time) and the random generator seeded alike.
+constexpr int pinnedMilliseconds = 100000;
+int pinnedClock() { return pinnedMilliseconds; }
+
+void pinFrame(const View& view, bool exact)
+{
+    placeCamera(view);
+    exactDrawing = exact;
+    warpPointer(windowWidth / 2, windowHeight / 2);
+    seedRandom(4242u);
+    frameDelta = 0.0f;
+    lastFrameTime = static_cast<float>(pinnedMilliseconds);
+}
+
+std::vector<unsigned char> readColour()
+{
+    std::vector<unsigned char> colour(3 * static_cast<size_t>(windowWidth) * static_cast<size_t>(windowHeight));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, colour.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return colour;
+}
+
+long differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    long differing = 0;
+    for (size_t i = 0; i + 3 <= a.size(); i += 3) differing += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
+    return differing;
+}
+
+// A pick's result: the selection buffer and the hit count.
+std::vector<std::uint32_t> pickCentre()
+{
+    std::vector<std::uint32_t> buffer(selectionBufferWords);
+    beginPickFrame(windowWidth / 2, windowHeight / 2, buffer.data());
+    drawFrame();
+    buffer.push_back(static_cast<std::uint32_t>(endPickFrame()));
+    glMatrixMode(GL_MODELVIEW);
+    return buffer;
+}
+
+// Frames of one view with exact drawing off and on in turn (which goes first alternates); reads
+// each back after its timing. The difference counts the pixels (for a pick, the words of the
+// selection buffer) in which any measured pair differs; the first frames of a view may still
+// differ, as they start from what the previous view left behind.
+template <typename Result, typename Draw, typename Compare>
+void compareExact(const char* name, int frames, const View& view, Draw draw, Compare differing)
+{
+    std::vector<double> samples[2];
+    long worst = 0;
+    for (int i = 0; i < warmUpFrames + frames; ++i) {
+        Result results[2];
+        for (int turn = 0; turn < 2; ++turn) {
+            const int exact = (turn + i) % 2;
+            pinFrame(view, exact == 1);
+            const auto started = std::chrono::steady_clock::now();
+            results[exact] = draw();
+            glFinish();
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+            if (i >= warmUpFrames) samples[exact].push_back(spent.count());
+        }
+        if (i >= warmUpFrames) worst = std::max(worst, differing(results[0], results[1]));
+    }
+    exactDrawing = true;
+    const double full = spreadOf(samples[0]).median;
+    const double exact = spreadOf(samples[1]).median;
+    std::printf("exact %s: full %.1f ms, exact %.1f ms, ratio %.2f, differing pixels %ld\n", name, full, exact,
+                exact / full, worst);
+    std::fflush(stdout);
+}
+
+void runExactComparison(int frames)
+{
+    frameClock = pinnedClock;
+    for (const View& view : views) {
+        compareExact<std::vector<unsigned char>>(
+            view.name, frames, view,
+            [] {
+                drawFrame();
+                return readColour();
+            },
+            differingPixels);
+    }
+    compareExact<std::vector<std::uint32_t>>(
+        "pick at the centre of start", frames, views[0], pickCentre,
+        [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+            long differing = 0;
+            for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
+            return differing;
+        });
+}
+
 double peakResidentMegabytes()
 {
     rusage usage{};
@@ -167,7 +266,7 @@ double peakResidentMegabytes()
 
 void usage()
 {
-    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample]\n");
+    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact]\n");
     std::exit(2);
 }
 }  // namespace
@@ -176,12 +275,15 @@ int main(int argc, char** argv)
 {
     int frames = 40;
     bool multisample = true;
+    bool exact = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
             if (frames < 1) usage();
         } else if (std::strcmp(argv[i], "--single-sample") == 0) {
             multisample = false;
+        } else if (std::strcmp(argv[i], "--exact") == 0) {
+            exact = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             usage();
         }
@@ -198,6 +300,14 @@ int main(int argc, char** argv)
     std::printf("frame_bench: %dx%d, %s visual (GL_SAMPLES %d), renderer %s\n", windowWidth, windowHeight,
                 multisample ? "multisampled" : "single-sample", samples,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (exact) {
+        std::printf("%d frames per view with exact drawing off and on, interleaved, after %d of each unmeasured; "
+                    "the clock pinned; ms per frame as medians\n\n",
+                    frames, warmUpFrames);
+        runExactComparison(frames);
+        std::printf("\npeak resident memory: %.1f MB\n", peakResidentMegabytes());
+        return 0;
+    }
     std::printf("%d frames per view after %d unmeasured, frameDelta pinned at %.0f ms; ms per frame as median "
                 "[10th..90th percentile]\n\n",
                 frames, warmUpFrames, pinnedDeltaSeconds * 1000.0f);

@@ -15,11 +15,13 @@
 #include <GL/glu.h>
 
 namespace {
+int elapsedMilliseconds() { return glutGet(GLUT_ELAPSED_TIME); }
+
 bool transparencyOn() { return KeyTable[transparencyOffEntry] == 0; }
 
 void updateAndDrawParticles()
 {
-    sampleFrameTime(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
+    sampleFrameTime(static_cast<float>(frameClock()));
     updateParticles(*glowEmitter);
     updateParticles(*redEmitter);
     updateParticles(*smokeEmitter);
@@ -46,6 +48,8 @@ void updateAndDrawParticles()
     if (transparencyOn()) glDisable(GL_BLEND);
 }
 }  // namespace
+
+int (*frameClock)() = elapsedMilliseconds;
 
 void drawFrame()
 {

@@ -1,6 +1,7 @@
-// Sends a mesh to GL as immediate-mode triangles, uploading its skin when it has one.
+// Draws a mesh: its skin uploaded when it has one, its triangles sent through the geometry path.
 #include "assets/obj_struct.h"
 #include "assets/tight_rows_gl.h"
+#include "render/geometry.h"
 
 #include <GL/gl.h>
 
@@ -34,14 +35,7 @@ bool ObjStruct::draw(float scale, int keepCallerTexture) const
     if (ownSkin) {
         applySkin(textureName, imageWidth, imageHeight, pixels.get());
     }
-    glBegin(GL_TRIANGLES);
-    forEachDrawnCorner(*this, [scale](const float* texCoord, const float* position) {
-        if (texCoord != nullptr) {
-            glTexCoord2f(scale * texCoord[0], scale * texCoord[1]);
-        }
-        glVertex3f(scale * position[0], scale * position[1], scale * position[2]);
-    });
-    glEnd();
+    sendMeshTriangles(*this, scale);
     if (ownSkin) {
         glDisable(GL_TEXTURE_2D);
     }

@@ -2,21 +2,16 @@
 #include "game/carry_bubble.h"
 
 #include "game/pyramid.h"
+#include "render/geometry.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 namespace {
 constexpr int sphereSlices = 10;
 constexpr int sphereStacks = 10;
 }  // namespace
 
-void drawBubbleSphere(float radius)
-{
-    // Every bubble of every pass shares it: quadric objects must not pile up frame after frame.
-    static GLUquadric* const quadric = gluNewQuadric();
-    gluSphere(quadric, radius, sphereSlices, sphereStacks);
-}
+void drawBubbleSphere(float radius) { sendSphere(radius, sphereSlices, sphereStacks); }
 
 void drawCarriedBubble()
 {

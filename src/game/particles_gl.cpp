@@ -4,6 +4,7 @@
 #include "assets/image.h"
 #include "assets/tight_rows_gl.h"
 #include "platform/gl_proc.h"
+#include "render/geometry.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 PFNGLPOINTPARAMETERFARBPROC pointParameterf = nullptr;
@@ -103,10 +105,10 @@ void drawParticles(ParticleSystem& emitter)
     }
     glPointSize(emitter.pointSize);
     glColor3f(1.0f, 1.0f, 1.0f);
-    glBegin(GL_POINTS);
-    for (const Particle* particle = emitter.activeList; particle != nullptr; particle = particle->next) {
-        glVertex3fv(particle->position);
-    }
-    glEnd();
+    static std::vector<float> positions;
+    positions.clear();
+    for (const Particle* particle = emitter.activeList; particle != nullptr; particle = particle->next)
+        positions.insert(positions.end(), particle->position, particle->position + 3);
+    sendPoints(positions);
     if (pointSpritesAvailable) glDisable(GL_POINT_SPRITE_ARB);
 }

@@ -5,6 +5,7 @@
 #include "app/keytable.h"
 #include "assets/textures.h"
 #include "render/caustics.h"
+#include "render/geometry.h"
 
 #include <GL/gl.h>
 
@@ -16,30 +17,21 @@ constexpr int mirrorTextureIndex = 3;
 // The reflection is taken about y = -2.5: shifted up by 5 before the flip.
 constexpr float mirrorShift = 5.0f;
 
-struct MirrorCorner {
-    float s, t;
-    float x, y, z;
-};
-
 // Counter-clockwise seen from above, so back-face culling hides the mirror from below.
-const MirrorCorner mirrorCorners[4] = {
-    {0.0f, 0.0f, -1.3f, -3.1f, 0.67f},
-    {0.0f, 1.0f, 1.3f, -3.1f, 0.67f},
-    {1.0f, 1.0f, 1.3f, -3.1f, -0.67f},
-    {1.0f, 0.0f, -1.3f, -3.1f, -0.67f},
+const float mirrorCorners[4][3] = {
+    {-1.3f, -3.1f, 0.67f},
+    {1.3f, -3.1f, 0.67f},
+    {1.3f, -3.1f, -0.67f},
+    {-1.3f, -3.1f, -0.67f},
 };
+const float mirrorTexCoords[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
 }  // namespace
 
 void drawMirrorQuad()
 {
     // The mirror is a flat image: its colour must not depend on the light.
     glDisable(GL_LIGHTING);
-    glBegin(GL_QUADS);
-    for (const MirrorCorner& corner : mirrorCorners) {
-        glTexCoord2f(corner.s, corner.t);
-        glVertex3f(corner.x, corner.y, corner.z);
-    }
-    glEnd();
+    sendQuad(mirrorTexCoords, mirrorCorners);
     glEnable(GL_LIGHTING);
 }
 
@@ -67,6 +59,9 @@ void drawReflection()
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDisable(GL_DEPTH_TEST);
 
+    // Nothing of the mirrored scene shows outside the quad: draw only where it can show.
+    const QuadLimit limit = limitDrawingToQuad(mirrorCorners);
+
     // Flipping y reverses every polygon's winding, so the culled side flips too; the flip also
     // scales the normals, which GL_NORMALIZE brings back to unit length for the lighting.
     glPushMatrix();
@@ -85,6 +80,7 @@ void drawReflection()
     glDisable(GL_NORMALIZE);
     glCullFace(GL_BACK);
     glPopMatrix();
+    endQuadLimit(limit);
 
     // The rest of the frame is drawn normally; the stencil marks stay until the next clear.
     glEnable(GL_DEPTH_TEST);

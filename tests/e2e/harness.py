@@ -148,9 +148,10 @@ class Game:
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
-                 pointer_at=None):
+                 pointer_at=None, env=None):
         self.binary = os.path.abspath(binary)
         self.cwd = cwd or os.getcwd()
+        self.extra_env = dict(env or {})
         # Where the pointer rests when the game starts. Xvfb puts it back at the screen centre when
         # its last client disconnects, so a connection of ours holds it there while the game starts.
         self.pointer_at = pointer_at
@@ -205,12 +206,13 @@ class Game:
             self.pointer_holder.warp(*self.pointer_at)
             if self.pointer_holder.location() != tuple(self.pointer_at):
                 fail("start", f"the pointer did not go to {self.pointer_at}")
+        game_env = dict(self.env, **self.extra_env)
         command = [self.binary] + self.args
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
         self.process = subprocess.Popen(
-            command, cwd=self.cwd, env=self.env, stdout=subprocess.PIPE,
+            command, cwd=self.cwd, env=game_env, stdout=subprocess.PIPE,
             stderr=open(self.stderr_path, "wb"))
         threading.Thread(target=self._read_output, daemon=True).start()
 
@@ -251,6 +253,14 @@ class Game:
             if time.time() > deadline:
                 fail(step, f"no {text!r} within {timeout} s; stdout so far: {self.output()[-2000:]!r}")
             time.sleep(0.05)
+
+    def resident_kilobytes(self):
+        """The game's resident memory (VmRSS) now."""
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        fail("memory", "no VmRSS line for the game")
 
     def wait_exit(self, timeout):
         try:

@@ -600,8 +600,13 @@ def play_steps(game, play, still):
 
 
 def test_play_through_to_the_freed_fish(binary):
-    with Game(binary, faketime=f"@{START_SECOND}") as game:
+    # With MESA_DEBUG set the GL library reports every GL error on standard error: no pass, mode or
+    # toggle of the whole game may raise one.
+    with Game(binary, faketime=f"@{START_SECOND}", env={"MESA_DEBUG": "1"}) as game:
         play_through(game)
+        errors = [line for line in game.stderr().splitlines() if "Mesa: User error" in line]
+        if errors:
+            fail("GL errors", f"{len(errors)} GL errors, the first: {errors[:3]!r}")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gl_tests need an X display (run under Xvfb)\n");
         return 1;
     }
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    // The game's own multisampled visual on request; single-sample otherwise.
+    const bool multisample = std::getenv("REEFWARD_GL_TESTS_MULTISAMPLE") != nullptr;
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL | (multisample ? GLUT_MULTISAMPLE : 0u));
     glutInitWindowSize(testWindowWidth, testWindowHeight);
     glutInitWindowPosition(0, 0);
     glutInit(&argc, argv);

@@ -1,0 +1,397 @@
+// Exact drawing against sending everything: the same pixels, GL state and hit records in many views,
+// and the sphere sent as vertex arrays is the quadric's own.
+#include "app/camera.h"
+#include "app/frame.h"
+#include "app/keytable.h"
+#include "app/picking.h"
+#include "app/startup.h"
+#include "assets/fish_animation.h"
+#include "game/carry_bubble.h"
+#include "game/particles.h"
+#include "game/random.h"
+#include "gl/gl_test_window.h"
+#include "platform/pointer.h"
+#include "render/geometry.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+// The clock stands still: every frame samples a zero frame time, so nothing moves between frames.
+constexpr int pinnedMilliseconds = 200000;
+int pinnedClock() { return pinnedMilliseconds; }
+constexpr unsigned pinnedSeed = 4242;
+
+// Window coordinates of a 100-unit orthographic box, lit, for feedback of whole spheres.
+void useFeedbackView()
+{
+    glViewport(0, 0, testWindowWidth, testWindowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-5.0, 5.0, -5.0, 5.0, -5.0, 5.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glDisable(GL_CULL_FACE);
+}
+
+std::vector<GLfloat> feedbackOf(void (*draw)(float), float radius)
+{
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw(radius);
+    const GLint size = glRenderMode(GL_RENDER);
+    EXPECT_GE(size, 0) << "feedback buffer overflow";
+    buffer.resize(static_cast<std::size_t>(std::max(size, 0)));
+    return buffer;
+}
+
+std::vector<GLfloat> currentNormal()
+{
+    std::vector<GLfloat> normal(3);
+    glGetFloatv(GL_CURRENT_NORMAL, normal.data());
+    return normal;
+}
+
+void quadricSphereOf(float radius)
+{
+    GLUquadric* quadric = gluNewQuadric();
+    gluSphere(quadric, radius, 10, 10);
+    gluDeleteQuadric(quadric);
+}
+
+void gameSphereOf(float radius) { drawBubbleSphere(radius); }
+
+TEST(SphereArrays, FeedbackAndTheNormalLeftEqualTheQuadricsOwn)
+{
+    useFeedbackView();
+    for (float radius : {0.5f, 1.7f, 0.0f}) {
+        SCOPED_TRACE(radius);
+        glNormal3f(0.3f, 0.4f, 0.5f);
+        const std::vector<GLfloat> quadric = feedbackOf(quadricSphereOf, radius);
+        const std::vector<GLfloat> quadricNormal = currentNormal();
+        glNormal3f(0.3f, 0.4f, 0.5f);
+        const std::vector<GLfloat> arrays = feedbackOf(gameSphereOf, radius);
+        EXPECT_GT(quadric.size(), 100u);
+        // Positions, lit colours (from the normals) and texture coordinates, bit for bit.
+        EXPECT_EQ(arrays, quadric);
+        EXPECT_EQ(currentNormal(), quadricNormal);
+    }
+    // Wholly outside the box: nothing is sent, and the normal is still the one the quadric leaves.
+    glTranslatef(20.0f, 0.0f, 0.0f);
+    glNormal3f(0.3f, 0.4f, 0.5f);
+    const std::vector<GLfloat> quadric = feedbackOf(quadricSphereOf, 0.5f);
+    EXPECT_TRUE(quadric.empty());
+    const std::vector<GLfloat> quadricNormal = currentNormal();
+    glNormal3f(0.3f, 0.4f, 0.5f);
+    EXPECT_TRUE(feedbackOf(gameSphereOf, 0.5f).empty());
+    EXPECT_EQ(currentNormal(), quadricNormal);
+    glRenderMode(GL_RENDER);
+    glEnable(GL_CULL_FACE);
+}
+
+struct ViewCase {
+    std::string name;
+    Vec3f eye, centre;
+    bool culling = false;
+    bool transparencyOff = false;
+    bool wireframe = false;
+    bool carried = false;
+};
+
+Vec3f plus(Vec3f a, Vec3f b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+// The centre that turns the view from eye by yaw (about +y) and pitch away from looking at target.
+Vec3f turnedFrom(Vec3f eye, Vec3f target, float yaw, float pitch)
+{
+    const float dx = target.x - eye.x, dy = target.y - eye.y, dz = target.z - eye.z;
+    const float flat = std::sqrt(dx * dx + dz * dz);
+    const float heading = std::atan2(dz, dx) + yaw;
+    const float elevation = std::atan2(dy, flat) + pitch;
+    return plus(eye, {std::cos(elevation) * std::cos(heading), std::sin(elevation), std::cos(elevation) * std::sin(heading)});
+}
+
+const Vec3f mirrorCentre{0.0f, -3.1f, 0.0f};
+const Vec3f aboveMirror{0.0f, 0.5f, 4.0f};
+// The glow fountain stands on the first volcano, the smoke on the second.
+const Vec3f glowFountain{-2.0f, 0.0f, -15.0f};
+const Vec3f nearTheFountain{0.0f, 0.0f, -5.0f};
+const Vec3f smokeColumn{22.0f, 4.0f, 15.0f};
+const Vec3f nearTheSmoke{14.0f, 0.0f, 8.0f};
+// Half the window's horizontal and vertical fields of view, in radians.
+const float halfWidthAngle = std::atan(std::tan(0.5236f) * testWindowWidth / testWindowHeight);
+const float halfHeightAngle = 0.5236f;
+
+std::vector<ViewCase> identityViews()
+{
+    std::vector<ViewCase> views = {
+        {"start", {0, 0, 5}, {0, 0, 0}},
+        {"facing the pyramid", {-4, 3, 4.5f}, {1, 2, 4.5f}},
+        {"mirror from above", {0, 2.5f, 5}, {0, 0, 0}},
+        {"facing away", {-3, 0, 4.5f}, {-8, 0, 4.5f}},
+        {"facing away, culling on", {-3, 0, 4.5f}, {-8, 0, 4.5f}, true},
+        {"mirror at the left edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, halfWidthAngle, 0)},
+        {"mirror at the right edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, -halfWidthAngle, 0)},
+        {"mirror at the bottom edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, 0, halfHeightAngle)},
+        {"mirror at the top edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, 0, -halfHeightAngle)},
+        {"glow fountain at the left edge", nearTheFountain, turnedFrom(nearTheFountain, glowFountain, 0.9f * halfWidthAngle, 0)},
+        {"glow fountain at the right edge", nearTheFountain, turnedFrom(nearTheFountain, glowFountain, -0.9f * halfWidthAngle, 0)},
+        {"smoke at the top edge", nearTheSmoke, turnedFrom(nearTheSmoke, smokeColumn, 0, -halfHeightAngle)},
+        {"mirror across the near plane", {0.3f, -2.5f, 0.9f}, {0.3f, -3.1f, -0.9f}},
+        {"from below the mirror", {0.5f, -3.4f, 3}, {0, -3.1f, 0}},
+        {"culling on", {0, 0, 5}, {0, 0, 0}, true},
+        {"transparency off", {0, 2.5f, 5}, {0, 0, 0}, false, true},
+        {"wireframe", {0, 2.5f, 5}, {0, 0, 0}, false, false, true},
+        {"carried bubble", {2, 0.5f, 6}, {4, 0, 1}, false, false, false, true},
+    };
+    std::mt19937 random(20261214u);
+    std::uniform_real_distribution<float> x(-15.0f, 25.0f), y(-3.0f, 8.0f), z(-15.0f, 20.0f), turn(-1.0f, 1.0f);
+    for (int i = 0; i < 22; ++i) {
+        const Vec3f eye{x(random), y(random), z(random)};
+        const Vec3f towards{turn(random), 0.6f * turn(random), turn(random)};
+        views.push_back({"random view " + std::to_string(i), eye, plus(eye, towards)});
+    }
+    return views;
+}
+
+struct Frame {
+    std::vector<unsigned char> colour, stencil;
+    std::vector<float> depth;
+    std::vector<double> state;
+};
+
+// What a frame leaves behind that the next one or the player could see.
+std::vector<double> glStateNow()
+{
+    std::vector<double> state;
+    const auto floats = [&state](GLenum name, int count) {
+        std::vector<GLfloat> values(static_cast<std::size_t>(count));
+        glGetFloatv(name, values.data());
+        state.insert(state.end(), values.begin(), values.end());
+    };
+    for (GLenum name : {GL_CURRENT_NORMAL}) floats(name, 3);
+    for (GLenum name : {GL_CURRENT_TEXTURE_COORDS, GL_CURRENT_COLOR, GL_CURRENT_RASTER_POSITION, GL_FOG_COLOR,
+                        GL_COLOR_CLEAR_VALUE, GL_SCISSOR_BOX, GL_VIEWPORT})
+        floats(name, 4);
+    for (GLenum name : {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX, GL_TEXTURE_MATRIX}) floats(name, 16);
+    for (GLenum name : {GL_TEXTURE_BINDING_2D, GL_BLEND_SRC, GL_BLEND_DST, GL_DEPTH_FUNC, GL_DEPTH_WRITEMASK,
+                        GL_CULL_FACE_MODE, GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_PASS,
+                        GL_FOG_MODE, GL_FOG_DENSITY, GL_MATRIX_MODE, GL_MODELVIEW_STACK_DEPTH,
+                        GL_PROJECTION_STACK_DEPTH, GL_CLIENT_ATTRIB_STACK_DEPTH, GL_ATTRIB_STACK_DEPTH,
+                        GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_STRIDE, GL_POINT_SIZE, GL_RENDER_MODE})
+        floats(name, 1);
+    floats(GL_POLYGON_MODE, 2);
+    for (GLenum pname : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS}) {
+        GLfloat values[4] = {};
+        glGetMaterialfv(GL_FRONT, pname, values);
+        state.insert(state.end(), values, values + 4);
+    }
+    GLfloat environment = 0.0f;
+    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+    state.push_back(environment);
+    GLvoid* pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+    state.push_back(pointer == nullptr ? 0.0 : 1.0);
+    for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_TEXTURE_2D, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_BLEND,
+                       GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_FOG, GL_NORMALIZE,
+                       GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY, GL_POINT_SPRITE_ARB})
+        state.push_back(glIsEnabled(cap) ? 1.0 : 0.0);
+    state.push_back(static_cast<double>(glGetError()));
+    return state;
+}
+
+class ExactDrawing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (fishFrames.empty()) {
+            ::testing::internal::CaptureStdout();
+            loadResources();
+            ::testing::internal::GetCapturedStdout();
+        }
+        // The emitters' steady state, as in play.
+        frameDelta = 0.1f;
+        for (int i = 0; i < 300; ++i)
+            for (ParticleSystem* emitter : {glowEmitter, redEmitter, smokeEmitter, bubbleEmitter}) updateParticles(*emitter);
+    }
+
+    void SetUp() override
+    {
+        savedCamera = camera;
+        savedBubble = carryBubble;
+        savedClock = frameClock;
+        savedBoundScale = boundScale;
+        frameClock = pinnedClock;
+        onReshape(testWindowWidth, testWindowHeight);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        initCarryBubble(-2.0f, 0.0f, 0.0f);
+        setBubbleColour(3);
+        lyingBubble = carryBubble;
+    }
+
+    void TearDown() override
+    {
+        camera = savedCamera;
+        carryBubble = savedBubble;
+        frameClock = savedClock;
+        boundScale = savedBoundScale;
+        exactDrawing = true;
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+
+    // Everything a frame reads, as the view says; the clock and the random generator pinned.
+    void prepare(const ViewCase& view, bool exact)
+    {
+        exactDrawing = exact;
+        camera = Camera{};
+        camera.eye = view.eye;
+        camera.centre = view.centre;
+        carryBubble = lyingBubble;
+        carryBubble.carried = view.carried;
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        KeyTable[cullingEntry] = view.culling ? 1 : 0;
+        KeyTable[transparencyOffEntry] = view.transparencyOff ? 1 : 0;
+        KeyTable[wireframeEntry] = view.wireframe ? 1 : 0;
+        glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
+        warpPointer(testWindowWidth / 2, testWindowHeight / 2);
+        seedRandom(pinnedSeed);
+        frameDelta = 0.0f;
+        lastFrameTime = static_cast<float>(pinnedMilliseconds);
+    }
+
+    Frame drawView(const ViewCase& view, bool exact)
+    {
+        prepare(view, exact);
+        drawFrame();
+        Frame frame;
+        const std::size_t pixels = testWindowWidth * testWindowHeight;
+        frame.colour.resize(3 * pixels);
+        frame.stencil.resize(pixels);
+        frame.depth.resize(pixels);
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, testWindowWidth, testWindowHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.colour.data());
+        glReadPixels(0, 0, testWindowWidth, testWindowHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, frame.stencil.data());
+        glReadPixels(0, 0, testWindowWidth, testWindowHeight, GL_DEPTH_COMPONENT, GL_FLOAT, frame.depth.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        frame.state = glStateNow();
+        return frame;
+    }
+
+    std::vector<std::uint32_t> pickView(const ViewCase& view, bool exact, int x, int y)
+    {
+        prepare(view, exact);
+        std::vector<std::uint32_t> buffer(selectionBufferWords);
+        beginPickFrame(x, y, buffer.data());
+        drawFrame();
+        buffer.push_back(static_cast<std::uint32_t>(endPickFrame()));
+        glMatrixMode(GL_MODELVIEW);
+        return buffer;
+    }
+
+    static int differingPixels(const Frame& a, const Frame& b)
+    {
+        int differing = 0;
+        for (std::size_t i = 0; i < a.stencil.size(); ++i) {
+            const bool same = std::memcmp(&a.colour[3 * i], &b.colour[3 * i], 3) == 0 &&
+                              a.stencil[i] == b.stencil[i] && a.depth[i] == b.depth[i];
+            differing += same ? 0 : 1;
+        }
+        return differing;
+    }
+
+    Camera savedCamera;
+    CarryBubble savedBubble;
+    CarryBubble lyingBubble;
+    int (*savedClock)() = nullptr;
+    float savedBoundScale = 1.0f;
+};
+
+TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
+{
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    std::printf("exact drawing identity with GL_SAMPLES %d\n", samples);
+    if (std::getenv("REEFWARD_GL_TESTS_MULTISAMPLE") != nullptr) {
+        EXPECT_GT(samples, 0);
+    }
+    const int pickPoints[][2] = {{testWindowWidth / 2, testWindowHeight / 2},
+                                 {testWindowWidth / 4, testWindowHeight / 3},
+                                 {3 * testWindowWidth / 4, 2 * testWindowHeight / 3},
+                                 {testWindowWidth / 2, testWindowHeight / 8}};
+    int viewsWithHits = 0;
+    for (const ViewCase& view : identityViews()) {
+        SCOPED_TRACE(view.name);
+        // The first frame of a view starts from what the previous view left; the next two alike.
+        drawView(view, false);
+        const Frame full = drawView(view, false);
+        const Frame exact = drawView(view, true);
+        EXPECT_EQ(differingPixels(full, exact), 0);
+        bool anyHit = false;
+        for (const auto& point : pickPoints) {
+            const std::vector<std::uint32_t> fullHits = pickView(view, false, point[0], point[1]);
+            const std::vector<std::uint32_t> exactHits = pickView(view, true, point[0], point[1]);
+            EXPECT_EQ(exactHits, fullHits) << "pick at " << point[0] << ", " << point[1];
+            anyHit = anyHit || fullHits.back() != 0;
+        }
+        viewsWithHits += anyHit ? 1 : 0;
+    }
+    EXPECT_GT(viewsWithHits, 10);
+}
+
+TEST_F(ExactDrawing, TheMirrorViewsReallyPutTheMirrorWhereTheyClaim)
+{
+    const float corners[4][3] = {{-1.3f, -3.1f, 0.67f}, {1.3f, -3.1f, 0.67f}, {1.3f, -3.1f, -0.67f}, {-1.3f, -3.1f, -0.67f}};
+    for (const ViewCase& view : identityViews()) {
+        if (view.name.rfind("mirror at the ", 0) != 0) continue;
+        SCOPED_TRACE(view.name);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(view.eye.x, view.eye.y, view.eye.z, view.centre.x, view.centre.y, view.centre.z, 0, 1, 0);
+        GLdouble modelview[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        int inside = 0;
+        for (const auto& corner : corners) {
+            GLdouble wx = 0, wy = 0, wz = 0;
+            gluProject(corner[0], corner[1], corner[2], modelview, projection, viewport, &wx, &wy, &wz);
+            inside += wx >= 0 && wx < testWindowWidth && wy >= 0 && wy < testWindowHeight ? 1 : 0;
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_LT(inside, 4);
+    }
+}
+
+// The comparison can fail: bounds a tenth too small drop pieces that do show.
+TEST_F(ExactDrawing, BoundsTooSmallChangePixels)
+{
+    boundScale = 0.9f;
+    int differing = 0;
+    for (const ViewCase& view : identityViews()) {
+        if (view.name.rfind("random", 0) == 0) continue;
+        drawView(view, false);
+        const Frame full = drawView(view, false);
+        const Frame exact = drawView(view, true);
+        differing += differingPixels(full, exact);
+    }
+    EXPECT_GT(differing, 100);
+}
+}  // namespace
