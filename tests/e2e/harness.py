@@ -254,6 +254,12 @@ class Game:
                 fail(step, f"no {text!r} within {timeout} s; stdout so far: {self.output()[-2000:]!r}")
             time.sleep(0.05)
 
+    def fail_on_gl_errors(self, step="GL errors"):
+        """With MESA_DEBUG set the GL library reports every GL error on standard error."""
+        errors = [line for line in self.stderr().splitlines() if "Mesa: User error" in line]
+        if errors:
+            fail(step, f"{len(errors)} GL errors, the first: {errors[:3]!r}")
+
     def resident_kilobytes(self):
         """The game's resident memory (VmRSS) now."""
         with open(f"/proc/{self.process.pid}/status") as status:

@@ -69,9 +69,7 @@ def test_picks_leave_memory_flat(binary):
         if picks_so_far(game) != PICKS:
             fail("picks", f"{picks_so_far(game)} selection frames, expected {PICKS}")
 
-        errors = [line for line in game.stderr().splitlines() if "Mesa: User error" in line]
-        if errors:
-            fail("GL errors", f"{len(errors)} GL errors, the first: {errors[:3]!r}")
+        game.fail_on_gl_errors()
 
 
 if __name__ == "__main__":

@@ -604,9 +604,7 @@ def test_play_through_to_the_freed_fish(binary):
     # toggle of the whole game may raise one.
     with Game(binary, faketime=f"@{START_SECOND}", env={"MESA_DEBUG": "1"}) as game:
         play_through(game)
-        errors = [line for line in game.stderr().splitlines() if "Mesa: User error" in line]
-        if errors:
-            fail("GL errors", f"{len(errors)} GL errors, the first: {errors[:3]!r}")
+        game.fail_on_gl_errors()
 
 
 if __name__ == "__main__":
