@@ -4,9 +4,6 @@
 #include "game/random.h"
 
 namespace {
-// Ambient above 1 makes the bubbles glow a little in the dim sea light.
-constexpr float glow = 4.0f / 3.0f;
-
 void copyColour(float target[4], const float source[4])
 {
     for (int i = 0; i < 4; ++i) target[i] = source[i];
@@ -19,27 +16,6 @@ float placeOffPyramid(int draw)
     return static_cast<float>(t < 10 ? t - 10 : t + 11);
 }
 }  // namespace
-
-// Row 0 is the empty slot: never drawn, kept so a colour type indexes its own row.
-const float bubbleDiffuse[bubbleColourCount + 1][4] = {
-    {0.0f, 0.0f, 0.0f, 0.0f},
-    {1.0f, 0.0f, 0.0f, 1.0f},
-    {0.0f, 1.0f, 0.0f, 1.0f},
-    {0.0f, 0.0f, 1.0f, 1.0f},
-    {1.0f, 0.0f, 1.0f, 1.0f},
-    {1.0f, 1.0f, 0.0f, 1.0f},
-    {0.0f, 1.0f, 1.0f, 1.0f},
-};
-const float bubbleAmbient[bubbleColourCount + 1][4] = {
-    {0.0f, 0.0f, 0.0f, 0.0f},
-    {glow, 0.0f, 0.0f, 1.0f},
-    {0.0f, glow, 0.0f, 1.0f},
-    {0.0f, 0.0f, glow, 1.0f},
-    {glow, 0.0f, glow, 1.0f},
-    {glow, glow, 0.0f, 1.0f},
-    {0.0f, glow, glow, 1.0f},
-};
-const float bubbleSpecular[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 
 void initCarryBubble(float x, float y, float z)
 {

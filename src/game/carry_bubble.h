@@ -2,14 +2,7 @@
 #pragma once
 
 #include "assets/obj_struct.h"
-
-// A bubble colour type: 1 red, 2 green, 3 blue, 4 magenta, 5 yellow, 6 cyan; 0 marks an empty slot.
-using BubbleColour = int;
-
-constexpr int bubbleColourCount = 6;
-extern const float bubbleDiffuse[bubbleColourCount + 1][4];
-extern const float bubbleAmbient[bubbleColourCount + 1][4];
-extern const float bubbleSpecular[4];
+#include "game/bubble.h"
 
 constexpr int bubbleSelectionName = 10;
 
@@ -31,7 +24,5 @@ void initCarryBubble(float x, float y, float z);
 void setBubbleColour(BubbleColour type);
 // After an accepted drop: reseed, then a new colour and a whole-numbered place off the pyramid.
 void putBubbleOut();
-// A lit sphere of the current material, 10 slices and 10 stacks, through one quadric made once.
-void drawBubbleSphere(float radius);
 void drawCarriedBubble();
 void dropCarriedBubble();

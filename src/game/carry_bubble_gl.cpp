@@ -2,16 +2,8 @@
 #include "game/carry_bubble.h"
 
 #include "game/pyramid.h"
-#include "render/geometry.h"
 
 #include <GL/gl.h>
-
-namespace {
-constexpr int sphereSlices = 10;
-constexpr int sphereStacks = 10;
-}  // namespace
-
-void drawBubbleSphere(float radius) { sendSphere(radius, sphereSlices, sphereStacks); }
 
 void drawCarriedBubble()
 {

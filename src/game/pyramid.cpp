@@ -1,7 +1,7 @@
 // The pyramid's bubbles: building the ten levels and the whole-pyramid operations.
 #include "game/pyramid.h"
 
-#include "game/carry_bubble.h"
+#include "game/bubble.h"
 #include "game/random.h"
 
 Pyramid::Pyramid(WithoutMeshes) { seedAndBuildBubbles(); }

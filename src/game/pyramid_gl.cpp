@@ -1,7 +1,7 @@
 // Loading the pyramid's meshes, drawing it with the caged fish and the trapdoor, and pacing the end.
 #include "game/pyramid.h"
 
-#include "game/carry_bubble.h"
+#include "game/bubble.h"
 #include "platform/oneshot_timer.h"
 
 #include <GL/gl.h>
