@@ -9,3 +9,10 @@ constexpr int sphereStacks = 10;
 }  // namespace
 
 void drawBubbleSphere(float radius) { sendSphere(radius, sphereSlices, sphereStacks); }
+
+const std::vector<bool>& hiddenBubbles(const std::vector<float>& centres, float radius)
+{
+    return hiddenSpheres(centres, radius, sphereSlices, sphereStacks);
+}
+
+void skipBubbleSphere(float radius) { skipSphere(radius, sphereSlices, sphereStacks); }

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int endStepTimerMs = 50;
@@ -35,12 +36,27 @@ void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
 {
     transparencyOff = transparencyOffToggle;
 
+    const auto live = [](const Wavorin::PyramidBubble& bubble) {
+        return bubble.colour >= 1 && bubble.colour <= bubbleColourCount;
+    };
+    static std::vector<float> centres;
+    centres.clear();
+    for (const Wavorin::PyramidBubble& bubble : bubbles)
+        if (live(bubble)) centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
+    const float radius = spacing * 0.5f;
+    // A bubble hidden behind the others sends no vertices; its material is still set, as the
+    // caged fish takes the last bubble's.
+    const std::vector<bool>& hidden = hiddenBubbles(centres, radius);
+    std::size_t liveIndex = 0;
     for (const Wavorin::PyramidBubble& bubble : bubbles) {
-        if (bubble.colour < 1 || bubble.colour > bubbleColourCount) continue;
+        if (!live(bubble)) continue;
         glPushMatrix();
         applyMaterial(bubbleDiffuse[bubble.colour], bubbleAmbient[bubble.colour], bubbleSpecular);
         glTranslatef(bubble.x + pyramidSceneX, bubble.y, bubble.z);
-        drawBubbleSphere(spacing * 0.5f);
+        if (hidden[liveIndex++])
+            skipBubbleSphere(radius);
+        else
+            drawBubbleSphere(radius);
         glPopMatrix();
     }
 

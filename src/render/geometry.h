@@ -83,6 +83,13 @@ extern bool sendNoVertices;
 // vertex arrays, and particles and the quad too in selection and feedback frames, where this GL
 // library loses the vertex memory of every glBegin/glEnd.
 void sendSphere(float radius, int slices, int stacks);
+// Which of these spheres (centres x, y, z in the current modelview's coordinates) this pass may
+// leave out, certainly hidden behind the others; none unless the pass draws them to the screen
+// depth-tested (render/occlusion.h). The pass that matches depths trusts what the depth-writing
+// pass before it left, so it reuses that pass's answer for the same view and spheres.
+const std::vector<bool>& hiddenSpheres(const std::vector<float>& centres, float radius, int slices, int stacks);
+// A sphere left out: no vertices, but the current normal its vertices would have left.
+void skipSphere(float radius, int slices, int stacks);
 void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale);
 void sendPoints(const std::vector<float>& positions);
 void sendQuad(const float texCoords[4][2], const float corners[4][3]);

@@ -2,11 +2,13 @@
 #include "render/geometry.h"
 
 #include "assets/obj_struct.h"
+#include "render/occlusion.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -73,6 +75,65 @@ const QuadricSphere& cachedSphere(float radius, int slices, int stacks)
     if (spheres.size() >= 8) spheres.erase(spheres.begin());
     spheres.push_back(std::make_unique<QuadricSphere>(quadricSphere(radius, slices, stacks)));
     return *spheres.back();
+}
+
+// How a pass may leave out spheres hidden behind others. A depth-writing pass of opaque filled faces
+// ends with the same picture without them, as each of their samples is won by a nearer fragment
+// whatever the order; a pass that keeps only fragments at the depth already stored draws nothing
+// of them, as the depth-writing pass stored something nearer there.
+enum class DepthUse { none, writes, matches };
+
+// Only a pass that draws to the screen may leave anything out: a pick counts every primitive.
+bool drawsToScreen() { return rendering(); }
+
+DepthUse depthUseOfPass()
+{
+    if (!exactDrawing || sendNoVertices || !drawsToScreen()) return DepthUse::none;
+    if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_POLYGON_OFFSET_FILL))
+        return DepthUse::none;
+    GLint depthFunc = GL_LESS;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    if (depthFunc == GL_EQUAL) return DepthUse::matches;
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    if ((depthFunc != GL_LESS && depthFunc != GL_LEQUAL) || !depthWrites) return DepthUse::none;
+    if (glIsEnabled(GL_BLEND) || glIsEnabled(GL_ALPHA_TEST) || glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE) ||
+        glIsEnabled(GL_SAMPLE_COVERAGE))
+        return DepthUse::none;
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL) return DepthUse::none;
+    if (glIsEnabled(GL_CULL_FACE)) {
+        GLint cullMode = GL_BACK, frontFace = GL_CCW;
+        glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
+        glGetIntegerv(GL_FRONT_FACE, &frontFace);
+        if (cullMode != GL_BACK || frontFace != GL_CCW) return DepthUse::none;
+    }
+    return DepthUse::writes;
+}
+
+OcclusionView currentOcclusionView()
+{
+    OcclusionView view;
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.modelview);
+    glGetIntegerv(GL_VIEWPORT, view.viewport);
+    GLdouble range[2] = {0.0, 1.0};
+    glGetDoublev(GL_DEPTH_RANGE, range);
+    view.depthNear = range[0];
+    view.depthFar = range[1];
+    GLint bits = 24;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    view.depthBits = bits;
+    return view;
+}
+
+bool sameView(const OcclusionView& a, const OcclusionView& b)
+{
+    return std::memcmp(a.projection, b.projection, sizeof a.projection) == 0 &&
+           std::memcmp(a.modelview, b.modelview, sizeof a.modelview) == 0 &&
+           std::memcmp(a.viewport, b.viewport, sizeof a.viewport) == 0 && a.depthNear == b.depthNear &&
+           a.depthFar == b.depthFar && a.depthBits == b.depthBits;
 }
 
 void sendSphereArrays(const QuadricSphere& sphere)
@@ -191,6 +252,42 @@ void sendSphere(float radius, int slices, int stacks)
     if (!sendNoVertices && !sphereOutside(currentClipVolume(), centre, radius)) sendSphereArrays(sphere);
     glNormal3fv(sphere.lastNormal);
 }
+
+const std::vector<bool>& hiddenSpheres(const std::vector<float>& centres, float radius, int slices, int stacks)
+{
+    // The last depth-writing pass's answer, kept for the depth-matching pass that follows it.
+    static struct {
+        bool valid = false;
+        OcclusionView view;
+        std::vector<float> centres;
+        float radius = 0.0f;
+        int slices = 0, stacks = 0;
+        std::vector<bool> hidden;
+    } written;
+    static std::vector<bool> noneHidden;
+    noneHidden.assign(centres.size() / 3, false);
+    const DepthUse use = depthUseOfPass();
+    if (use == DepthUse::none) {
+        written.valid = false;
+        return noneHidden;
+    }
+    const OcclusionView view = currentOcclusionView();
+    if (use == DepthUse::matches) {
+        const bool same = written.valid && sameView(view, written.view) && centres == written.centres &&
+                          radius == written.radius && slices == written.slices && stacks == written.stacks;
+        return same ? written.hidden : noneHidden;
+    }
+    findHiddenSpheres(view, centres, radius, inscribedRadius(cachedSphere(radius, slices, stacks)), written.hidden);
+    written.valid = true;
+    written.view = view;
+    written.centres = centres;
+    written.radius = radius;
+    written.slices = slices;
+    written.stacks = stacks;
+    return written.hidden;
+}
+
+void skipSphere(float radius, int slices, int stacks) { glNormal3fv(cachedSphere(radius, slices, stacks).lastNormal); }
 
 void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
 {

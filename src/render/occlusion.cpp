@@ -1,0 +1,273 @@
+// Spheres certainly hidden behind nearer spheres: a coarse depth buffer, without GL.
+#include "render/occlusion.h"
+
+#include "render/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+bool occludersInsideFaces = true;
+
+namespace {
+// Screen cells of this many pixels square hold the farthest depth at which some nearer sphere
+// certainly covers all of the cell.
+constexpr int cellPixels = 4;
+// Drawn outlines may stray this far from the true ones (vertex snapping, rounding, samples at
+// pixel edges): a sphere's reach is widened and an occluder's shape shrunk by it.
+constexpr double edgePixels = 1.0;
+// Vertices lie on the ball up to float rounding; faces hold the inscribed ball likewise.
+constexpr double outerShare = 1.0 + 1e-3;
+constexpr double innerShare = 1.0 - 1e-4;
+// Depth-buffer steps (and then some) an occluder must be nearer by, in window depth of range 1.
+constexpr double depthSteps = 4.0;
+constexpr double depthRounding = 1e-6;
+
+// The perspective GL's frustum and perspective helpers build (a pick region in front keeps the
+// form): clip x = a X + b Z, clip y = c Y + d Z, clip z = e Z + f, clip w = -Z, in eye coordinates.
+struct Perspective {
+    double a, b, c, d, e, f;
+    double nearDepth, farDepth;  // distances in front of the eye (-Z) of the near and far planes
+};
+
+bool perspectiveOf(const float p[16], Perspective& out)
+{
+    for (int zero : {1, 2, 3, 4, 6, 7, 12, 13, 15})
+        if (p[zero] != 0.0f) return false;
+    if (p[11] != -1.0f) return false;
+    out = {p[0], p[8], p[5], p[9], p[10], p[14], 0.0, 0.0};
+    if (!(out.a > 0.0 && out.c > 0.0 && out.f < 0.0 && out.e < -1.0)) return false;
+    out.nearDepth = out.f / (out.e - 1.0);
+    out.farDepth = out.f / (out.e + 1.0);
+    return true;
+}
+
+// A rotation and a translation, nothing else, so spheres stay spheres and faces keep their side.
+bool rigid(const float m[16])
+{
+    constexpr double tolerance = 1e-4;
+    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return false;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i; j < 3; ++j) {
+            double dot = 0.0;
+            for (int k = 0; k < 3; ++k) dot += double(m[4 * i + k]) * double(m[4 * j + k]);
+            if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > tolerance) return false;
+        }
+    }
+    const double det = double(m[0]) * (double(m[5]) * m[10] - double(m[9]) * m[6]) -
+                       double(m[4]) * (double(m[1]) * m[10] - double(m[9]) * m[2]) +
+                       double(m[8]) * (double(m[1]) * m[6] - double(m[5]) * m[2]);
+    return det > 0.0;
+}
+
+struct Ball {
+    double x, y, z;  // eye coordinates
+    double depth;    // -z: distance in front of the eye along the view
+};
+
+// The range of x / -z (or y / -z) over the cone from the eye that holds the ball; the ball lies
+// wholly in front of the eye.
+void coneRange(double across, double z, double radius, double& low, double& high)
+{
+    const double a = z * z - radius * radius;
+    const double root = radius * std::sqrt(std::max(across * across + a, 0.0));
+    low = (-across * z - root) / a;
+    high = (-across * z + root) / a;
+}
+
+struct Screen {
+    Perspective lens;
+    double left, bottom, width, height;  // the viewport in pixels
+    double pixelsPerTangent;             // the least pixels per unit of x / -z or y / -z
+
+    double pixelX(double tangent) const { return left + (lens.a * tangent - lens.b + 1.0) * 0.5 * width; }
+    double pixelY(double tangent) const { return bottom + (lens.c * tangent - lens.d + 1.0) * 0.5 * height; }
+    double tangentX(double pixel) const { return ((pixel - left) * 2.0 / width - 1.0 + lens.b) / lens.a; }
+    double tangentY(double pixel) const { return ((pixel - bottom) * 2.0 / height - 1.0 + lens.d) / lens.c; }
+};
+
+// Distance in front of the eye where the ray through screen tangents (u, v) first meets the
+// ball, or infinity when it misses.
+double frontDepth(const Ball& ball, double radius, double u, double v)
+{
+    const double along = u * ball.x + v * ball.y - ball.z;
+    const double length2 = u * u + v * v + 1.0;
+    const double centre2 = ball.x * ball.x + ball.y * ball.y + ball.z * ball.z;
+    const double disc = along * along - length2 * (centre2 - radius * radius);
+    if (disc <= 0.0) return std::numeric_limits<double>::infinity();
+    return (along - std::sqrt(disc)) / length2;
+}
+
+// The pixel rectangle that holds a ball's outline.
+void outlineOf(const Screen& screen, const Ball& ball, double radius, double& left, double& right, double& bottom,
+               double& top)
+{
+    double u0, u1, v0, v1;
+    coneRange(ball.x, ball.z, radius, u0, u1);
+    coneRange(ball.y, ball.z, radius, v0, v1);
+    left = screen.pixelX(u0);
+    right = screen.pixelX(u1);
+    bottom = screen.pixelY(v0);
+    top = screen.pixelY(v1);
+}
+
+// Cells of the screen, each holding the farthest depth at which some occluder covers it whole.
+struct CoverGrid {
+    int columns = 0, rows = 0;
+    int fullColumns = 0, fullRows = 0;  // cells wholly inside the viewport
+    std::vector<double> depth;
+
+    double& at(int column, int row) { return depth[static_cast<std::size_t>(row * columns + column)]; }
+};
+
+void drawOccluder(const Screen& screen, const Ball& ball, double radius, CoverGrid& grid)
+{
+    double left, right, bottom, top;
+    outlineOf(screen, ball, radius, left, right, bottom, top);
+    const int column0 = std::max(0, int(std::ceil((left - screen.left) / cellPixels)));
+    const int column1 = std::min(grid.fullColumns, int(std::floor((right - screen.left) / cellPixels)));
+    const int row0 = std::max(0, int(std::ceil((bottom - screen.bottom) / cellPixels)));
+    const int row1 = std::min(grid.fullRows, int(std::floor((top - screen.bottom) / cellPixels)));
+    if (column1 <= column0 || row1 <= row0) return;
+    // Depths at the cell corners: the front of a ball seen in perspective is convex in screen
+    // space, so a cell's farthest front depth lies at one of its corners.
+    const int cornerColumns = column1 - column0 + 1;
+    static std::vector<double> corners;
+    corners.assign(static_cast<std::size_t>(cornerColumns * (row1 - row0 + 1)), 0.0);
+    for (int row = row0; row <= row1; ++row) {
+        const double v = screen.tangentY(screen.bottom + row * cellPixels);
+        for (int column = column0; column <= column1; ++column) {
+            const double u = screen.tangentX(screen.left + column * cellPixels);
+            corners[static_cast<std::size_t>((row - row0) * cornerColumns + column - column0)] =
+                frontDepth(ball, radius, u, v);
+        }
+    }
+    for (int row = row0; row < row1; ++row) {
+        for (int column = column0; column < column1; ++column) {
+            const std::size_t corner = static_cast<std::size_t>((row - row0) * cornerColumns + column - column0);
+            const double farthest = std::max({corners[corner], corners[corner + 1], corners[corner + cornerColumns],
+                                              corners[corner + cornerColumns + 1]});
+            double& cell = grid.at(column, row);
+            cell = std::min(cell, farthest);
+        }
+    }
+}
+
+bool coveredNearer(const Screen& screen, const Ball& ball, double radius, double nearest, double depthMargin,
+                   CoverGrid& grid)
+{
+    double left, right, bottom, top;
+    outlineOf(screen, ball, radius, left, right, bottom, top);
+    left -= edgePixels;
+    right += edgePixels;
+    bottom -= edgePixels;
+    top += edgePixels;
+    if (left < screen.left || bottom < screen.bottom || right > screen.left + screen.width ||
+        top > screen.bottom + screen.height)
+        return false;
+    // The occluders must be nearer than the ball's nearest point by the margin, in normalised
+    // device depth, which is -e + f / distance.
+    const double threshold = screen.lens.f / (screen.lens.f / nearest - depthMargin);
+    const int column0 = int(std::floor((left - screen.left) / cellPixels));
+    const int column1 = int(std::floor((right - screen.left) / cellPixels));
+    const int row0 = int(std::floor((bottom - screen.bottom) / cellPixels));
+    const int row1 = int(std::floor((top - screen.bottom) / cellPixels));
+    if (column1 >= grid.fullColumns || row1 >= grid.fullRows) return false;
+    for (int row = row0; row <= row1; ++row)
+        for (int column = column0; column <= column1; ++column)
+            if (!(grid.at(column, row) < threshold)) return false;
+    return true;
+}
+}  // namespace
+
+float inscribedRadius(const QuadricSphere& sphere)
+{
+    const std::vector<float>& p = sphere.positions;
+    double least = std::numeric_limits<double>::infinity();
+    const auto face = [&](int i, int j, int k) {
+        double a[3], b[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            a[axis] = double(p[3 * j + axis]) - p[3 * i + axis];
+            b[axis] = double(p[3 * k + axis]) - p[3 * i + axis];
+        }
+        const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length == 0.0) return;
+        least = std::min(least, std::fabs(n[0] * p[3 * i] + n[1] * p[3 * i + 1] + n[2] * p[3 * i + 2]) / length);
+    };
+    for (const SpherePiece& piece : sphere.pieces) {
+        if (piece.kind == SpherePiece::fan) {
+            for (int k = 1; k + 1 < piece.count; ++k) face(piece.first, piece.first + k, piece.first + k + 1);
+        } else {
+            // Either diagonal may split a quad.
+            for (int k = 0; k + 3 < piece.count; k += 2) {
+                const int v = piece.first + k;
+                face(v, v + 1, v + 3);
+                face(v, v + 3, v + 2);
+                face(v, v + 1, v + 2);
+                face(v + 1, v + 3, v + 2);
+            }
+        }
+    }
+    return least == std::numeric_limits<double>::infinity() ? 0.0f : static_cast<float>(least);
+}
+
+void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& centres, float radius,
+                       float inscribed, std::vector<bool>& hidden)
+{
+    const std::size_t count = centres.size() / 3;
+    hidden.assign(count, false);
+    Screen screen{};
+    if (count < 2 || !perspectiveOf(view.projection, screen.lens) || !rigid(view.modelview)) return;
+    if (view.viewport[2] <= 0 || view.viewport[3] <= 0 || !(view.depthFar > view.depthNear)) return;
+    screen.left = view.viewport[0];
+    screen.bottom = view.viewport[1];
+    screen.width = view.viewport[2];
+    screen.height = view.viewport[3];
+    screen.pixelsPerTangent = std::min(screen.lens.a * screen.width, screen.lens.c * screen.height) * 0.5;
+
+    const float* m = view.modelview;
+    std::vector<Ball> balls(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = centres[3 * i], y = centres[3 * i + 1], z = centres[3 * i + 2];
+        Ball& ball = balls[i];
+        ball.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+        ball.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+        ball.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+        ball.depth = -ball.z;
+    }
+
+    CoverGrid grid;
+    grid.columns = (view.viewport[2] + cellPixels - 1) / cellPixels;
+    grid.rows = (view.viewport[3] + cellPixels - 1) / cellPixels;
+    grid.fullColumns = view.viewport[2] / cellPixels;
+    grid.fullRows = view.viewport[3] / cellPixels;
+    grid.depth.assign(static_cast<std::size_t>(grid.columns * grid.rows), std::numeric_limits<double>::infinity());
+
+    const double outer = radius * outerShare;
+    // Only a sphere wholly between the near and far planes draws all of its front.
+    const auto wholeInDepth = [&](const Ball& ball) {
+        return ball.depth - outer > screen.lens.nearDepth * (1.0 + 1e-6) &&
+               ball.depth + outer < screen.lens.farDepth * (1.0 - 1e-6);
+    };
+    for (const Ball& ball : balls) {
+        if (!wholeInDepth(ball)) continue;
+        double shape = radius;
+        if (occludersInsideFaces) {
+            // Shrunk so its outline stays more than the edge allowance inside the faces' outline:
+            // on screen an angle moves a point by at least pixelsPerTangent times the angle.
+            const double distance = std::sqrt(ball.x * ball.x + ball.y * ball.y + ball.z * ball.z);
+            shape = inscribed * innerShare - 1.5 * edgePixels * distance / screen.pixelsPerTangent;
+        }
+        if (shape > 0.0) drawOccluder(screen, ball, shape, grid);
+    }
+
+    const double depthMargin =
+        2.0 * (depthSteps / std::ldexp(1.0, std::max(view.depthBits, 8)) + depthRounding) / (view.depthFar - view.depthNear);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Ball& ball = balls[i];
+        const double nearest = ball.depth - outer;
+        if (nearest <= screen.lens.nearDepth) continue;
+        hidden[i] = coveredNearer(screen, ball, outer, nearest, depthMargin, grid);
+    }
+}

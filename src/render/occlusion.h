@@ -1,0 +1,35 @@
+// Which spheres of a pass are certainly hidden behind nearer ones, from the pass's own matrices:
+// a coarse depth buffer of shapes that lie inside what the nearer spheres draw. Pure maths.
+#pragma once
+
+#include <vector>
+
+struct QuadricSphere;
+
+// How a pass maps object coordinates to the screen: GL's column-major matrices, the viewport
+// (x, y, width, height), the depth range and the depth buffer's bits.
+struct OcclusionView {
+    float projection[16];
+    float modelview[16];
+    int viewport[4];
+    double depthNear = 0.0, depthFar = 1.0;
+    int depthBits = 24;
+};
+
+// The least distance from the centre to the plane of any of the sphere's faces: the ball of this
+// radius lies inside the polyhedron that is drawn.
+float inscribedRadius(const QuadricSphere& sphere);
+
+// Normally true: a nearer sphere counts only with the ball inside its faces, shrunk by more than a
+// pixel. False counts the whole ball of the vertices, which covers more than the faces draw; only
+// tests set it, to show that the pictures then differ.
+extern bool occludersInsideFaces;
+
+// Spheres drawn as closed convex polyhedra whose vertices lie on a ball of `radius` and whose faces
+// hold a ball of `inscribed` about centres (x, y, z per sphere, in the modelview's object
+// coordinates), opaque, depth-tested, outward faces counter-clockwise. hidden[i] is set only when
+// every sample sphere i could reach is covered by some other sphere with a strictly nearer depth
+// there, by more than depth-buffer rounding. Nothing is hidden unless the projection is a
+// perspective, the modelview keeps lengths and handedness and the depth range runs forwards.
+void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& centres, float radius,
+                       float inscribed, std::vector<bool>& hidden);
