@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-bool occludersInsideFaces = true;
+bool conservativeShapes = true;
 
 namespace {
 // Screen cells of this many pixels square hold the farthest depth at which some nearer sphere
@@ -145,10 +145,18 @@ void drawOccluder(const Screen& screen, const Ball& ball, double radius, CoverGr
     for (int row = row0; row < row1; ++row) {
         for (int column = column0; column < column1; ++column) {
             const std::size_t corner = static_cast<std::size_t>((row - row0) * cornerColumns + column - column0);
-            const double farthest = std::max({corners[corner], corners[corner + 1], corners[corner + cornerColumns],
-                                              corners[corner + cornerColumns + 1]});
-            double& cell = grid.at(column, row);
-            cell = std::min(cell, farthest);
+            double farthest = 0.0;
+            int inside = 0;
+            for (std::size_t at : {corner, corner + 1, corner + cornerColumns, corner + cornerColumns + 1}) {
+                if (corners[at] == std::numeric_limits<double>::infinity()) continue;
+                farthest = std::max(farthest, corners[at]);
+                ++inside;
+            }
+            // A cell is covered only when wholly inside; the loose shapes take any corner inside.
+            if (inside == 4 || (!conservativeShapes && inside > 0)) {
+                double& cell = grid.at(column, row);
+                cell = std::min(cell, farthest);
+            }
         }
     }
 }
@@ -158,10 +166,11 @@ bool coveredNearer(const Screen& screen, const Ball& ball, double radius, double
 {
     double left, right, bottom, top;
     outlineOf(screen, ball, radius, left, right, bottom, top);
-    left -= edgePixels;
-    right += edgePixels;
-    bottom -= edgePixels;
-    top += edgePixels;
+    const double widening = conservativeShapes ? edgePixels : 0.0;
+    left -= widening;
+    right += widening;
+    bottom -= widening;
+    top += widening;
     if (left < screen.left || bottom < screen.bottom || right > screen.left + screen.width ||
         top > screen.bottom + screen.height)
         return false;
@@ -173,9 +182,23 @@ bool coveredNearer(const Screen& screen, const Ball& ball, double radius, double
     const int row0 = int(std::floor((bottom - screen.bottom) / cellPixels));
     const int row1 = int(std::floor((top - screen.bottom) / cellPixels));
     if (column1 >= grid.fullColumns || row1 >= grid.fullRows) return false;
-    for (int row = row0; row <= row1; ++row)
-        for (int column = column0; column <= column1; ++column)
-            if (!(grid.at(column, row) < threshold)) return false;
+    // A cell whose rays all pass the ball by more than its angular radius needs no cover: on screen
+    // an angle moves a point by at least pixelsPerTangent times it, so a ray through the cell lies
+    // within half a diagonal (and the edge allowance) of the ray through its middle.
+    const double distance = std::sqrt(ball.x * ball.x + ball.y * ball.y + ball.z * ball.z);
+    const double reach =
+        std::asin(std::min(1.0, radius / distance)) +
+        (conservativeShapes ? cellPixels * std::sqrt(0.5) + edgePixels : 0.0) / screen.pixelsPerTangent;
+    for (int row = row0; row <= row1; ++row) {
+        const double v = screen.tangentY(screen.bottom + (row + 0.5) * cellPixels);
+        for (int column = column0; column <= column1; ++column) {
+            if (grid.at(column, row) < threshold) continue;
+            const double u = screen.tangentX(screen.left + (column + 0.5) * cellPixels);
+            const double along = u * ball.x + v * ball.y - ball.z;
+            const double cx = v * ball.z + ball.y, cy = -ball.x - u * ball.z, cz = u * ball.y - v * ball.x;
+            if (std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), along) <= reach) return false;
+        }
+    }
     return true;
 }
 }  // namespace
@@ -253,7 +276,7 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
     for (const Ball& ball : balls) {
         if (!wholeInDepth(ball)) continue;
         double shape = radius;
-        if (occludersInsideFaces) {
+        if (conservativeShapes) {
             // Shrunk so its outline stays more than the edge allowance inside the faces' outline:
             // on screen an angle moves a point by at least pixelsPerTangent times the angle.
             const double distance = std::sqrt(ball.x * ball.x + ball.y * ball.y + ball.z * ball.z);

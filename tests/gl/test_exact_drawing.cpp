@@ -8,10 +8,12 @@
 #include "assets/fish_animation.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
+#include "game/pyramid.h"
 #include "game/random.h"
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
 #include "render/geometry.h"
+#include "render/occlusion.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -108,6 +110,8 @@ struct ViewCase {
     bool transparencyOff = false;
     bool wireframe = false;
     bool carried = false;
+    // The pyramid as built, or with its upper levels emptied, or with every third bubble taken.
+    enum { whole, upperLevelsEmptied, partlyCleared } pyramidState = whole;
 };
 
 Vec3f plus(Vec3f a, Vec3f b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -125,6 +129,7 @@ Vec3f turnedFrom(Vec3f eye, Vec3f target, float yaw, float pitch)
 const Vec3f mirrorCentre{0.0f, -3.1f, 0.0f};
 const Vec3f aboveMirror{0.0f, 0.5f, 4.0f};
 // The glow fountain stands on the first volcano, the smoke on the second.
+const Vec3f pyramidMiddle{9.5f, 1.5f, 4.5f};
 const Vec3f glowFountain{-2.0f, 0.0f, -15.0f};
 const Vec3f nearTheFountain{0.0f, 0.0f, -5.0f};
 const Vec3f smokeColumn{22.0f, 4.0f, 15.0f};
@@ -154,6 +159,28 @@ std::vector<ViewCase> identityViews()
         {"transparency off", {0, 2.5f, 5}, {0, 0, 0}, false, true},
         {"wireframe", {0, 2.5f, 5}, {0, 0, 0}, false, false, true},
         {"carried bubble", {2, 0.5f, 6}, {4, 0, 1}, false, false, false, true},
+        // The pyramid (bottom level x 5..14, z 0..9, apex at (9.5, 4.5, 4.5)) from every side, from
+        // above, close up and from inside, where nearer bubbles hide the ones behind.
+        {"pyramid from the open side", {-2, 2.5f, 4.5f}, pyramidMiddle},
+        {"pyramid from the far side", {21, 2.5f, 4.5f}, pyramidMiddle},
+        {"pyramid from the left", {9.5f, 2.5f, -7}, pyramidMiddle},
+        {"pyramid from the right", {9.5f, 2.5f, 16}, pyramidMiddle},
+        {"pyramid from a corner", {18, 5, 15}, pyramidMiddle},
+        {"the apex from above", {9.6f, 14, 4.4f}, {9.5f, 0, 4.5f}},
+        {"pyramid close up", {3.2f, 0.8f, 2.1f}, {8, 1, 4}},
+        {"pyramid close up, culling on", {3.2f, 0.8f, 2.1f}, {8, 1, 4}, true},
+        {"pyramid close up, transparency off", {3.5f, 1.5f, 5}, {9, 1, 5}, false, true},
+        {"pyramid in wireframe", {-2, 2.5f, 4.5f}, pyramidMiddle, false, false, true},
+        {"eye at the edge of a bubble", {4.5f, 0, 4}, {12, 0.5f, 4}},
+        {"carried bubble before the pyramid", {0, 1.5f, 4.5f}, {3.5f, 1.2f, 4.5f}, false, false, false, true},
+        {"inside the emptied upper levels", {9.5f, 2.8f, 4.5f}, {5, 0.5f, 1}, false, false, false, false,
+         ViewCase::upperLevelsEmptied},
+        {"inside the emptied levels, looking up", {8, 2.2f, 6}, {14, 3, 0}, false, false, false, false,
+         ViewCase::upperLevelsEmptied},
+        {"partly cleared pyramid", {-2, 2.5f, 4.5f}, pyramidMiddle, false, false, false, false,
+         ViewCase::partlyCleared},
+        {"partly cleared pyramid from a corner", {18, 5, 15}, pyramidMiddle, false, false, false, false,
+         ViewCase::partlyCleared},
     };
     std::mt19937 random(20261214u);
     std::uniform_real_distribution<float> x(-15.0f, 25.0f), y(-3.0f, 8.0f), z(-15.0f, 20.0f), turn(-1.0f, 1.0f);
@@ -232,6 +259,7 @@ protected:
         savedBubble = carryBubble;
         savedClock = frameClock;
         savedBoundScale = boundScale;
+        savedBubbles = pyramid.bubbles;
         frameClock = pinnedClock;
         onReshape(testWindowWidth, testWindowHeight);
         glEnable(GL_CULL_FACE);
@@ -249,6 +277,8 @@ protected:
         carryBubble = savedBubble;
         frameClock = savedClock;
         boundScale = savedBoundScale;
+        pyramid.bubbles = savedBubbles;
+        conservativeShapes = true;
         exactDrawing = true;
         std::memset(KeyTable, 0, sizeof KeyTable);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -263,6 +293,13 @@ protected:
         camera.centre = view.centre;
         carryBubble = lyingBubble;
         carryBubble.carried = view.carried;
+        pyramid.bubbles = savedBubbles;
+        for (std::size_t i = 0; i < pyramid.bubbles.size(); ++i) {
+            Wavorin::PyramidBubble& bubble = pyramid.bubbles[i];
+            if ((view.pyramidState == ViewCase::upperLevelsEmptied && bubble.y >= 2.0f) ||
+                (view.pyramidState == ViewCase::partlyCleared && i % 3 == 0))
+                bubble.colour = 0;
+        }
         std::memset(KeyTable, 0, sizeof KeyTable);
         KeyTable[cullingEntry] = view.culling ? 1 : 0;
         KeyTable[transparencyOffEntry] = view.transparencyOff ? 1 : 0;
@@ -321,6 +358,7 @@ protected:
     CarryBubble lyingBubble;
     int (*savedClock)() = nullptr;
     float savedBoundScale = 1.0f;
+    std::vector<Wavorin::PyramidBubble> savedBubbles;
 };
 
 TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
@@ -378,6 +416,23 @@ TEST_F(ExactDrawing, TheMirrorViewsReallyPutTheMirrorWhereTheyClaim)
         EXPECT_GT(inside, 0);
         EXPECT_LT(inside, 4);
     }
+}
+
+// Bubbles left out behind nearer ones must be truly hidden: counting each nearer bubble with its
+// whole ball, which covers more than its faces draw, leaves out bubbles that show at the rims.
+TEST_F(ExactDrawing, OccludersWithWholeBallsChangePixels)
+{
+    conservativeShapes = false;
+    int differing = 0;
+    for (const ViewCase& view : identityViews()) {
+        if (view.name.find("pyramid") == std::string::npos) continue;
+        drawView(view, false);
+        const Frame full = drawView(view, false);
+        const Frame exact = drawView(view, true);
+        differing += differingPixels(full, exact);
+    }
+    std::printf("whole balls: %d differing pixels\n", differing);
+    EXPECT_GT(differing, 0);
 }
 
 // The comparison can fail: bounds a tenth too small drop pieces that do show.
