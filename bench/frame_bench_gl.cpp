@@ -5,14 +5,21 @@
 #include "app/keytable.h"
 #include "app/picking.h"
 #include "app/startup.h"
+#include "game/bubble.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/random.h"
+#include "platform/gl_proc.h"
 #include "platform/pointer.h"
+#include "render/caustics.h"
+#include "render/frustum.h"
 #include "render/geometry.h"
+#include "render/reflection.h"
+#include "render/scene.h"
 
 #include <GL/freeglut.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <sys/resource.h>
 
@@ -236,6 +243,126 @@ void compareExact(const char* name, int frames, const View& view, Draw draw, Com
     std::fflush(stdout);
 }
 
+// The first passes of drawFrame, each finished and timed on its own: the mirror, the scene pass
+// and the caustics pass (with the state the frame driver gives it, transparency on).
+std::vector<double> timePasses()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    };
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
+              camera.up.y, camera.up.z);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    extractFrustumPlanes();
+    glFinish();
+    std::vector<double> spent;
+    auto started = Clock::now();
+    glPushMatrix();
+    drawReflection();
+    glPopMatrix();
+    glFinish();
+    spent.push_back(since(started));
+    started = Clock::now();
+    drawScene(0);
+    glFinish();
+    spent.push_back(since(started));
+    started = Clock::now();
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_EQUAL);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    glEnable(GL_BLEND);
+    drawCaustics(1);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glFinish();
+    spent.push_back(since(started));
+    return spent;
+}
+
+void comparePasses(int frames, const View& view)
+{
+    std::vector<double> samples[2][3];
+    for (int i = 0; i < warmUpFrames + frames; ++i) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int exact = (turn + i) % 2;
+            pinFrame(view, exact == 1);
+            const std::vector<double> spent = timePasses();
+            if (i >= warmUpFrames)
+                for (int pass = 0; pass < 3; ++pass) samples[exact][pass].push_back(spent[static_cast<size_t>(pass)]);
+        }
+    }
+    exactDrawing = true;
+    const char* names[] = {"mirror", "scene", "caustics"};
+    for (int pass = 0; pass < 3; ++pass) {
+        const double full = spreadOf(samples[0][pass]).median;
+        const double exact = spreadOf(samples[1][pass]).median;
+        std::printf("pass %s, %s: full %.1f ms, exact %.1f ms, ratio %.2f\n", names[pass], view.name, full, exact,
+                    exact / full);
+    }
+    std::fflush(stdout);
+}
+
+// How many of the pyramid's live bubbles the exact scene pass leaves out, against how many end
+// the frame with no visible sample: each sphere drawn again against the frame's depth with an
+// occlusion query that counts the samples at exactly its depth.
+void countHiddenBubbles(const View& view)
+{
+    const auto genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(lookUpGlProc("glGenQueries"));
+    const auto deleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(lookUpGlProc("glDeleteQueries"));
+    const auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(lookUpGlProc("glBeginQuery"));
+    const auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(lookUpGlProc("glEndQuery"));
+    const auto queryResult = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(lookUpGlProc("glGetQueryObjectuiv"));
+    if (genQueries == nullptr || deleteQueries == nullptr || beginQuery == nullptr || endQuery == nullptr ||
+        queryResult == nullptr)
+        return;
+    pinFrame(view, true);
+    drawFrame();
+    glLoadIdentity();
+    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
+              camera.up.y, camera.up.z);
+    std::vector<float> centres;
+    for (const auto& bubble : pyramid.bubbles)
+        if (bubble.colour > 0) centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
+    const float radius = pyramid.spacing * 0.5f;
+    const std::vector<bool> leftOut = hiddenBubbles(centres, radius);  // the scene pass's state is in force
+
+    const std::size_t count = centres.size() / 3;
+    std::vector<GLuint> queries(count);
+    genQueries(static_cast<GLsizei>(count), queries.data());
+    exactDrawing = false;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_EQUAL);
+    for (std::size_t i = 0; i < count; ++i) {
+        glPushMatrix();
+        glTranslatef(centres[3 * i], centres[3 * i + 1], centres[3 * i + 2]);
+        beginQuery(GL_SAMPLES_PASSED, queries[i]);
+        drawBubbleSphere(radius);
+        endQuery(GL_SAMPLES_PASSED);
+        glPopMatrix();
+    }
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    exactDrawing = true;
+    int hidden = 0, hiddenLeftOut = 0, shownLeftOut = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        GLuint samples = 0;
+        queryResult(queries[i], GL_QUERY_RESULT, &samples);
+        hidden += samples == 0 ? 1 : 0;
+        hiddenLeftOut += samples == 0 && leftOut[i] ? 1 : 0;
+        shownLeftOut += samples != 0 && leftOut[i] ? 1 : 0;
+    }
+    deleteQueries(static_cast<GLsizei>(count), queries.data());
+    std::printf("bubbles %s: %zu live, %d with no visible sample, %d left out (%d of them with visible samples)\n",
+                view.name, count, hidden, hiddenLeftOut + shownLeftOut, shownLeftOut);
+    std::fflush(stdout);
+}
+
 void runExactComparison(int frames)
 {
     frameClock = pinnedClock;
@@ -255,6 +382,10 @@ void runExactComparison(int frames)
             for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
             return differing;
         });
+    std::printf("\n");
+    for (const View& view : views) countHiddenBubbles(view);
+    std::printf("\n");
+    comparePasses(frames, views[1]);
 }
 
 double peakResidentMegabytes()
