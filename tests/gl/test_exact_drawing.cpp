@@ -6,6 +6,7 @@
 #include "app/picking.h"
 #include "app/startup.h"
 #include "assets/fish_animation.h"
+#include "game/bubble.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
@@ -19,6 +20,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -342,6 +344,21 @@ protected:
         return buffer;
     }
 
+    // How many pyramid bubbles the scene pass of the view just drawn leaves out, asked in the
+    // state the frame leaves, which is the scene pass's.
+    static int bubblesLeftOut()
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
+                  camera.up.x, camera.up.y, camera.up.z);
+        std::vector<float> centres;
+        for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles)
+            if (bubble.colour > 0) centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
+        const std::vector<bool>& hidden = hiddenBubbles(centres, pyramid.spacing * 0.5f);
+        return static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
+    }
+
     static int differingPixels(const Frame& a, const Frame& b)
     {
         int differing = 0;
@@ -374,6 +391,7 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
                                  {3 * testWindowWidth / 4, 2 * testWindowHeight / 3},
                                  {testWindowWidth / 2, testWindowHeight / 8}};
     int viewsWithHits = 0;
+    int viewsLeavingBubblesOut = 0;
     for (const ViewCase& view : identityViews()) {
         SCOPED_TRACE(view.name);
         // The first frame of a view starts from what the previous view left; the next two alike.
@@ -381,6 +399,9 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
         const Frame full = drawView(view, false);
         const Frame exact = drawView(view, true);
         EXPECT_EQ(differingPixels(full, exact), 0);
+        const int leftOut = bubblesLeftOut();
+        std::printf("%s: %d bubbles left out\n", view.name.c_str(), leftOut);
+        viewsLeavingBubblesOut += leftOut > 0 ? 1 : 0;
         bool anyHit = false;
         for (const auto& point : pickPoints) {
             const std::vector<std::uint32_t> fullHits = pickView(view, false, point[0], point[1]);
@@ -391,6 +412,8 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
         viewsWithHits += anyHit ? 1 : 0;
     }
     EXPECT_GT(viewsWithHits, 10);
+    // The rule is at work in the pyramid views, not just allowed to be.
+    EXPECT_GT(viewsLeavingBubblesOut, 10);
 }
 
 TEST_F(ExactDrawing, TheMirrorViewsReallyPutTheMirrorWhereTheyClaim)
