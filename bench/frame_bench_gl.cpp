@@ -220,26 +220,34 @@ std::vector<std::uint32_t> pickCentre()
 template <typename Result, typename Draw, typename Compare>
 void compareExact(const char* name, int frames, const View& view, Draw draw, Compare differing)
 {
-    std::vector<double> samples[2];
+    // Full drawing, exact drawing that sends every bubble it cannot clip, and exact drawing that
+    // also leaves out bubbles hidden behind others, in turn.
+    constexpr int modes = 3;
+    std::vector<double> samples[modes];
     long worst = 0;
     for (int i = 0; i < warmUpFrames + frames; ++i) {
-        Result results[2];
-        for (int turn = 0; turn < 2; ++turn) {
-            const int exact = (turn + i) % 2;
-            pinFrame(view, exact == 1);
+        Result results[modes];
+        for (int turn = 0; turn < modes; ++turn) {
+            const int mode = (turn + i) % modes;
+            pinFrame(view, mode != 0);
+            leaveOutHidden = mode == 2;
             const auto started = std::chrono::steady_clock::now();
-            results[exact] = draw();
+            results[mode] = draw();
             glFinish();
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
-            if (i >= warmUpFrames) samples[exact].push_back(spent.count());
+            if (i >= warmUpFrames) samples[mode].push_back(spent.count());
         }
-        if (i >= warmUpFrames) worst = std::max(worst, differing(results[0], results[1]));
+        if (i >= warmUpFrames)
+            worst = std::max({worst, differing(results[0], results[1]), differing(results[0], results[2])});
     }
     exactDrawing = true;
+    leaveOutHidden = true;
     const double full = spreadOf(samples[0]).median;
-    const double exact = spreadOf(samples[1]).median;
-    std::printf("exact %s: full %.1f ms, exact %.1f ms, ratio %.2f, differing pixels %ld\n", name, full, exact,
-                exact / full, worst);
+    const double sendingHidden = spreadOf(samples[1]).median;
+    const double exact = spreadOf(samples[2]).median;
+    std::printf("exact %s: full %.1f ms, exact %.1f ms, ratio %.2f (sending hidden bubbles %.1f ms, ratio %.2f), "
+                "differing pixels %ld\n",
+                name, full, exact, exact / full, sendingHidden, sendingHidden / full, worst);
     std::fflush(stdout);
 }
 
@@ -285,23 +293,28 @@ std::vector<double> timePasses()
 
 void comparePasses(int frames, const View& view)
 {
-    std::vector<double> samples[2][3];
+    // Full, exact sending hidden bubbles, exact leaving them out, in turn as in compareExact.
+    constexpr int modes = 3;
+    std::vector<double> samples[modes][3];
     for (int i = 0; i < warmUpFrames + frames; ++i) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const int exact = (turn + i) % 2;
-            pinFrame(view, exact == 1);
+        for (int turn = 0; turn < modes; ++turn) {
+            const int mode = (turn + i) % modes;
+            pinFrame(view, mode != 0);
+            leaveOutHidden = mode == 2;
             const std::vector<double> spent = timePasses();
             if (i >= warmUpFrames)
-                for (int pass = 0; pass < 3; ++pass) samples[exact][pass].push_back(spent[static_cast<size_t>(pass)]);
+                for (int pass = 0; pass < 3; ++pass) samples[mode][pass].push_back(spent[static_cast<size_t>(pass)]);
         }
     }
     exactDrawing = true;
+    leaveOutHidden = true;
     const char* names[] = {"mirror", "scene", "caustics"};
     for (int pass = 0; pass < 3; ++pass) {
         const double full = spreadOf(samples[0][pass]).median;
-        const double exact = spreadOf(samples[1][pass]).median;
-        std::printf("pass %s, %s: full %.1f ms, exact %.1f ms, ratio %.2f\n", names[pass], view.name, full, exact,
-                    exact / full);
+        const double sendingHidden = spreadOf(samples[1][pass]).median;
+        const double exact = spreadOf(samples[2][pass]).median;
+        std::printf("pass %s, %s: full %.1f ms, exact %.1f ms, ratio %.2f (sending hidden bubbles %.1f ms)\n",
+                    names[pass], view.name, full, exact, exact / full, sendingHidden);
     }
     std::fflush(stdout);
 }

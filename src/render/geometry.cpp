@@ -5,6 +5,7 @@
 #include <cmath>
 
 bool exactDrawing = true;
+bool leaveOutHidden = true;
 float boundScale = 1.01f;
 ScreenRegion drawableRegion;
 bool sendNoVertices = false;

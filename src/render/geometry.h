@@ -13,6 +13,9 @@ struct ObjStruct;
 // feedback frames always). Off, every vertex of every pass goes out in immediate mode, as GLU's
 // quadric sends it. The game always runs with it on; tests and the benchmark compare the two.
 extern bool exactDrawing;
+// Part of exact drawing: spheres hidden behind others send no vertices (hiddenSpheres). The game
+// always runs with it on; the benchmark turns it off to compare.
+extern bool leaveOutHidden;
 // Every bound is scaled by this before it is tested: a little above 1 keeps rounding on the safe side.
 extern float boundScale;
 

@@ -88,7 +88,7 @@ bool drawsToScreen() { return rendering(); }
 
 DepthUse depthUseOfPass()
 {
-    if (!exactDrawing || sendNoVertices || !drawsToScreen()) return DepthUse::none;
+    if (!exactDrawing || !leaveOutHidden || sendNoVertices || !drawsToScreen()) return DepthUse::none;
     if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_POLYGON_OFFSET_FILL))
         return DepthUse::none;
     GLint depthFunc = GL_LESS;
