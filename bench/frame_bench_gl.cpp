@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -213,17 +214,26 @@ std::vector<std::uint32_t> pickCentre()
     return buffer;
 }
 
-// Frames of one view with exact drawing off and on in turn (which goes first alternates); reads
-// each back after its timing. The difference counts the pixels (for a pick, the words of the
-// selection buffer) in which any measured pair differs; the first frames of a view may still
-// differ, as they start from what the previous view left behind.
+// Processor time of every thread of the process (the renderer's own included): on a machine
+// shared with other work it counts the frame's work, not the waiting for a core.
+double processCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// Frames of one view with full and exact drawing in turn (which goes first rotates); reads each
+// back after its timing. The difference counts the pixels (for a pick, the words of the selection
+// buffer) in which any measured exact frame differs from its full one; the first frames of a view
+// may still differ, as they start from what the previous view left behind.
 template <typename Result, typename Draw, typename Compare>
 void compareExact(const char* name, int frames, const View& view, Draw draw, Compare differing)
 {
-    // Full drawing, exact drawing that sends every bubble it cannot clip, and exact drawing that
-    // also leaves out bubbles hidden behind others, in turn.
+    // Full drawing, exact drawing that sends every bubble it cannot clip away, and exact drawing
+    // that also leaves out bubbles hidden behind others.
     constexpr int modes = 3;
-    std::vector<double> samples[modes];
+    std::vector<double> samples[modes], cpuSamples[modes];
     long worst = 0;
     for (int i = 0; i < warmUpFrames + frames; ++i) {
         Result results[modes];
@@ -231,11 +241,15 @@ void compareExact(const char* name, int frames, const View& view, Draw draw, Com
             const int mode = (turn + i) % modes;
             pinFrame(view, mode != 0);
             leaveOutHidden = mode == 2;
+            const double cpuStarted = processCpuMilliseconds();
             const auto started = std::chrono::steady_clock::now();
             results[mode] = draw();
             glFinish();
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
-            if (i >= warmUpFrames) samples[mode].push_back(spent.count());
+            if (i >= warmUpFrames) {
+                samples[mode].push_back(spent.count());
+                cpuSamples[mode].push_back(processCpuMilliseconds() - cpuStarted);
+            }
         }
         if (i >= warmUpFrames)
             worst = std::max({worst, differing(results[0], results[1]), differing(results[0], results[2])});
@@ -245,9 +259,11 @@ void compareExact(const char* name, int frames, const View& view, Draw draw, Com
     const double full = spreadOf(samples[0]).median;
     const double sendingHidden = spreadOf(samples[1]).median;
     const double exact = spreadOf(samples[2]).median;
-    std::printf("exact %s: full %.1f ms, exact %.1f ms, ratio %.2f (sending hidden bubbles %.1f ms, ratio %.2f), "
-                "differing pixels %ld\n",
-                name, full, exact, exact / full, sendingHidden, sendingHidden / full, worst);
+    const double cpuFull = spreadOf(cpuSamples[0]).median;
+    std::printf("exact %s: full %.1f ms, exact %.1f ms, ratio %.2f (sending hidden bubbles %.1f ms, ratio %.2f); "
+                "processor time ratio %.2f (sending hidden bubbles %.2f); differing pixels %ld\n",
+                name, full, exact, exact / full, sendingHidden, sendingHidden / full,
+                spreadOf(cpuSamples[2]).median / cpuFull, spreadOf(cpuSamples[1]).median / cpuFull, worst);
     std::fflush(stdout);
 }
 

@@ -13,6 +13,8 @@ namespace {
 // Screen cells of this many pixels square hold the farthest depth at which some nearer sphere
 // certainly covers all of the cell.
 constexpr int cellPixels = 4;
+// Covered cells of one row take their depth in runs of this many: fewer depths to work out.
+constexpr int cellsPerRun = 4;
 // Drawn outlines may stray this far from the true ones (vertex snapping, rounding, samples at
 // pixel edges): a sphere's reach is widened and an occluder's shape shrunk by it.
 constexpr double edgePixels = 1.0;
@@ -86,8 +88,20 @@ struct Screen {
     double tangentY(double pixel) const { return ((pixel - bottom) * 2.0 / height - 1.0 + lens.d) / lens.c; }
 };
 
-// Distance in front of the eye where the ray through screen tangents (u, v) first meets the
-// ball, or infinity when it misses.
+// The farthest point of the ball's front, as seen from the eye, in depth along the view: a point
+// of the rim where the cone from the eye touches it. The rim circle lies across the line of sight
+// at (d² - r²) / d from the eye, with radius r sqrt(d² - r²) / d.
+double farthestFront(const Ball& ball, double radius)
+{
+    const double distance2 = ball.x * ball.x + ball.y * ball.y + ball.z * ball.z;
+    const double distance = std::sqrt(distance2);
+    const double rim = radius * std::sqrt(distance2 - radius * radius) / distance;
+    const double cosine = ball.depth / distance;
+    return ball.depth * (distance2 - radius * radius) / distance2 + rim * std::sqrt(std::max(0.0, 1.0 - cosine * cosine));
+}
+
+// Distance in front of the eye, along the view, where the ray through screen tangents (u, v)
+// first meets the ball, or infinity when it misses.
 double frontDepth(const Ball& ball, double radius, double u, double v)
 {
     const double along = u * ball.x + v * ball.y - ball.z;
@@ -96,6 +110,24 @@ double frontDepth(const Ball& ball, double radius, double u, double v)
     const double disc = along * along - length2 * (centre2 - radius * radius);
     if (disc <= 0.0) return std::numeric_limits<double>::infinity();
     return (along - std::sqrt(disc)) / length2;
+}
+
+// The range of screen tangent u over which the ray (u, v, -1) meets the ball, on the row of
+// tangent v; false when the row misses it. The ray meets the ball where
+// (u x + v y - z)² > (u² + v² + 1)(|centre|² - r²), a quadratic in u that opens downwards.
+bool rowSpan(const Ball& ball, double radius, double v, double& low, double& high)
+{
+    const double k = ball.x * ball.x + ball.y * ball.y + ball.z * ball.z - radius * radius;
+    const double rest = v * ball.y - ball.z;
+    const double a = ball.x * ball.x - k;
+    const double b = ball.x * rest;
+    const double c = rest * rest - (v * v + 1.0) * k;
+    const double disc = b * b - a * c;
+    if (!(a < 0.0) || disc <= 0.0) return false;
+    const double root = std::sqrt(disc);
+    low = (-b + root) / a;
+    high = (-b - root) / a;
+    return low < high;
 }
 
 // The pixel rectangle that holds a ball's outline.
@@ -124,40 +156,52 @@ void drawOccluder(const Screen& screen, const Ball& ball, double radius, CoverGr
 {
     double left, right, bottom, top;
     outlineOf(screen, ball, radius, left, right, bottom, top);
-    const int column0 = std::max(0, int(std::ceil((left - screen.left) / cellPixels)));
-    const int column1 = std::min(grid.fullColumns, int(std::floor((right - screen.left) / cellPixels)));
     const int row0 = std::max(0, int(std::ceil((bottom - screen.bottom) / cellPixels)));
     const int row1 = std::min(grid.fullRows, int(std::floor((top - screen.bottom) / cellPixels)));
-    if (column1 <= column0 || row1 <= row0) return;
-    // Depths at the cell corners: the front of a ball seen in perspective is convex in screen
-    // space, so a cell's farthest front depth lies at one of its corners.
-    const int cornerColumns = column1 - column0 + 1;
-    static std::vector<double> corners;
-    corners.assign(static_cast<std::size_t>(cornerColumns * (row1 - row0 + 1)), 0.0);
-    for (int row = row0; row <= row1; ++row) {
-        const double v = screen.tangentY(screen.bottom + row * cellPixels);
-        for (int column = column0; column <= column1; ++column) {
-            const double u = screen.tangentX(screen.left + column * cellPixels);
-            corners[static_cast<std::size_t>((row - row0) * cornerColumns + column - column0)] =
-                frontDepth(ball, radius, u, v);
-        }
-    }
+    if (row1 <= row0) return;
+    const double depth = farthestFront(ball, radius);
+    // On each row of cell corners, the corners inside the outline; the outline is convex, so a
+    // cell whose four corners lie inside lies inside whole.
+    const auto cornersInside = [&](int row, int& first, int& last) {
+        double low, high;
+        if (!rowSpan(ball, radius, screen.tangentY(screen.bottom + row * cellPixels), low, high)) return false;
+        first = std::max(0, int(std::ceil((screen.pixelX(low) - screen.left) / cellPixels)));
+        last = std::min(grid.fullColumns, int(std::floor((screen.pixelX(high) - screen.left) / cellPixels)));
+        return first <= last;
+    };
+    int first = 0, last = -1;
+    bool below = cornersInside(row0, first, last);
     for (int row = row0; row < row1; ++row) {
-        for (int column = column0; column < column1; ++column) {
-            const std::size_t corner = static_cast<std::size_t>((row - row0) * cornerColumns + column - column0);
-            double farthest = 0.0;
-            int inside = 0;
-            for (std::size_t at : {corner, corner + 1, corner + cornerColumns, corner + cornerColumns + 1}) {
-                if (corners[at] == std::numeric_limits<double>::infinity()) continue;
-                farthest = std::max(farthest, corners[at]);
-                ++inside;
-            }
-            // A cell is covered only when wholly inside; the loose shapes take any corner inside.
-            if (inside == 4 || (!conservativeShapes && inside > 0)) {
+        int nextFirst = 0, nextLast = -1;
+        const bool above = cornersInside(row + 1, nextFirst, nextLast);
+        int from = std::max(first, nextFirst), to = std::min(last, nextLast) - 1;
+        if (!conservativeShapes) {
+            // The loose shapes take a cell with any corner inside.
+            const int lowest = std::min(below ? first : grid.fullColumns, above ? nextFirst : grid.fullColumns);
+            from = std::max(0, lowest - 1);
+            to = std::min(grid.fullColumns - 1, std::max(below ? last : -1, above ? nextLast : -1));
+        } else if (!below || !above) {
+            to = -1;
+        }
+        // The front of a ball seen in perspective is convex in screen space, so over a run of
+        // cells inside the outline its farthest depth lies at one of the run's four corners.
+        const double v0 = screen.tangentY(screen.bottom + row * cellPixels);
+        const double v1 = screen.tangentY(screen.bottom + (row + 1) * cellPixels);
+        for (int start = from; start <= to; start += cellsPerRun) {
+            const int end = std::min(to, start + cellsPerRun - 1);
+            const double u0 = screen.tangentX(screen.left + start * cellPixels);
+            const double u1 = screen.tangentX(screen.left + (end + 1) * cellPixels);
+            const double farthest = std::max({frontDepth(ball, radius, u0, v0), frontDepth(ball, radius, u1, v0),
+                                              frontDepth(ball, radius, u0, v1), frontDepth(ball, radius, u1, v1)});
+            const double runDepth = std::min(farthest, depth);
+            for (int column = start; column <= end; ++column) {
                 double& cell = grid.at(column, row);
-                cell = std::min(cell, farthest);
+                cell = std::min(cell, runDepth);
             }
         }
+        below = above;
+        first = nextFirst;
+        last = nextLast;
     }
 }
 
