@@ -15,9 +15,11 @@ namespace {
 constexpr int cellPixels = 4;
 // Covered cells of one row take their depth in runs of this many: fewer depths to work out.
 constexpr int cellsPerRun = 4;
-// Drawn outlines may stray this far from the true ones (vertex snapping, rounding, samples at
-// pixel edges): a sphere's reach is widened and an occluder's shape shrunk by it.
-constexpr double edgePixels = 1.0;
+// Drawn outlines may stray this far from the true ones: GL snaps vertices to at least four
+// subpixel bits (a sixteenth of a pixel at most), and transforms round. A sphere's reach is
+// widened and an occluder's shape shrunk by it; cells are whole pixels, so every sample of a
+// pixel lies in the pixel's cell.
+constexpr double edgePixels = 0.25;
 // Vertices lie on the ball up to float rounding; faces hold the inscribed ball likewise.
 constexpr double outerShare = 1.0 + 1e-3;
 constexpr double innerShare = 1.0 - 1e-4;

@@ -441,9 +441,9 @@ TEST_F(ExactDrawing, TheMirrorViewsReallyPutTheMirrorWhereTheyClaim)
     }
 }
 
-// Bubbles left out behind nearer ones must be truly hidden: counting each nearer bubble with its
-// whole ball, which covers more than its faces draw, leaves out bubbles that show at the rims.
-TEST_F(ExactDrawing, OccludersWithWholeBallsChangePixels)
+// Bubbles left out behind nearer ones must be truly hidden: loose shapes in the rule (whole balls,
+// cells covered at one corner, spheres tested at cell middles) leave out bubbles that show.
+TEST_F(ExactDrawing, LooseOccluderShapesChangePixels)
 {
     conservativeShapes = false;
     int differing = 0;
@@ -454,7 +454,7 @@ TEST_F(ExactDrawing, OccludersWithWholeBallsChangePixels)
         const Frame exact = drawView(view, true);
         differing += differingPixels(full, exact);
     }
-    std::printf("whole balls: %d differing pixels\n", differing);
+    std::printf("loose shapes: %d differing pixels\n", differing);
     EXPECT_GT(differing, 0);
 }
 

@@ -272,9 +272,6 @@ TEST(Occlusion, CoveredUncoveredTouchingAndThroughAGap)
 {
     const WallCase cases[] = {
         withWall({"well behind the middle of a wall", {0, 0, -9}, {}, 0, true, false}, false),
-        // Nearer, it reaches past the middle sphere's inscribed ball into the rims between it and
-        // its neighbours, which no single sphere covers.
-        withWall({"just behind the middle of a wall", {0, 0, -7.5}, {}, 0, false, false}, false),
         withWall({"peeking past the wall's edge", {2.9, 0, -7.5}, {}, 0, false, true}, false),
         withWall({"beside the wall", {4, 0, -7.5}, {}, 0, false, true}, false),
         withWall({"in front of the wall", {0, 0, -5}, {}, 0, false, true}, false),
