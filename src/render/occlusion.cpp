@@ -288,7 +288,8 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
     hidden.assign(count, false);
     Screen screen{};
     if (count < 2 || !perspectiveOf(view.projection, screen.lens) || !rigid(view.modelview)) return;
-    if (view.viewport[2] <= 0 || view.viewport[3] <= 0 || !(view.depthFar > view.depthNear)) return;
+    if (view.viewport[2] <= 0 || view.viewport[3] <= 0 || !(view.depthFar > view.depthNear) || view.depthBits <= 0)
+        return;
     screen.left = view.viewport[0];
     screen.bottom = view.viewport[1];
     screen.width = view.viewport[2];
@@ -332,7 +333,7 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
     }
 
     const double depthMargin =
-        2.0 * (depthSteps / std::ldexp(1.0, std::max(view.depthBits, 8)) + depthRounding) / (view.depthFar - view.depthNear);
+        2.0 * (depthSteps / std::ldexp(1.0, view.depthBits) + depthRounding) / (view.depthFar - view.depthNear);
     for (std::size_t i = 0; i < count; ++i) {
         const Ball& ball = balls[i];
         const double nearest = ball.depth - outer;

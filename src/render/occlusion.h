@@ -31,6 +31,7 @@ extern bool conservativeShapes;
 // coordinates), opaque, depth-tested, outward faces counter-clockwise. hidden[i] is set only when
 // every sample sphere i could reach is covered by some other sphere with a strictly nearer depth
 // there, by more than depth-buffer rounding. Nothing is hidden unless the projection is a
-// perspective, the modelview keeps lengths and handedness and the depth range runs forwards.
+// perspective, the modelview keeps lengths and handedness, the depth range runs forwards and there
+// is a depth buffer.
 void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& centres, float radius,
                        float inscribed, std::vector<bool>& hidden);

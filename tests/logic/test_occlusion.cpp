@@ -384,6 +384,7 @@ TEST(Occlusion, ViewsTheRuleCannotVouchForHideNothing)
              v.depthFar = 0.0;
          }},
         {"empty viewport", [](OcclusionView& v) { v.viewport[3] = 0; }},
+        {"no depth buffer", [](OcclusionView& v) { v.depthBits = 0; }},
     };
     for (const Change& change : changes) {
         OcclusionView view = viewOf(scene.camera);
