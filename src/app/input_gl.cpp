@@ -13,7 +13,10 @@
 
 namespace {
 constexpr int gameWindow = 1;
-}
+
+// Only valid inside a keyboard callback: tells Ctrl+I from Tab, Ctrl+H from Backspace, Ctrl+M from Enter.
+bool ctrlDown() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
+}  // namespace
 
 void onKeyDown(unsigned char key, int, int)
 {
@@ -21,10 +24,10 @@ void onKeyDown(unsigned char key, int, int)
         glutDestroyWindow(gameWindow);
         std::exit(0);
     }
-    pressCharacterKey(key);
+    pressCharacterKey(key, ctrlDown());
 }
 
-void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key); }
+void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key, ctrlDown()); }
 
 void onSpecialKey(int code, int, int)
 {
