@@ -125,17 +125,54 @@ void turnByCursorOffset(int cursorX, int cursorY)
     if (height > tiltLimit || height < -tiltLimit) tiltEye(dy);
 }
 
-bool mouseLookStarted = false;
+namespace {
+bool mouseLookStarted = false;  // the window reached its full-screen size once
+bool pointerCentred = false;    // since the focus came back or the window last changed
+int centredWidth = 0;           // the window size when the pointer was centred
+int centredHeight = 0;
+MouseLookStep lastMouseLookStep = MouseLookStep::wait;
 
-MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight)
+MouseLookStep decideMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+                                  bool focused)
 {
-    if (mouseLookStarted) return MouseLookStep::turn;
-    if (windowWidth <= 0 || windowHeight <= 0) return MouseLookStep::wait;
-    const bool fillsScreen = windowWidth == screenWidth && windowHeight == screenHeight;
-    const bool resized = windowWidth != createdWidth || windowHeight != createdHeight;
-    if (!fillsScreen && !resized) return MouseLookStep::wait;
-    mouseLookStarted = true;
+    if (!focused) {
+        pointerCentred = false;
+        return MouseLookStep::wait;
+    }
+    if (!mouseLookStarted) {
+        if (windowWidth <= 0 || windowHeight <= 0) return MouseLookStep::wait;
+        const bool fillsScreen = windowWidth == screenWidth && windowHeight == screenHeight;
+        const bool resized = windowWidth != createdWidth || windowHeight != createdHeight;
+        if (!fillsScreen && !resized) return MouseLookStep::wait;
+        mouseLookStarted = true;
+    }
+    if (pointerCentred && windowWidth == centredWidth && windowHeight == centredHeight) return MouseLookStep::turn;
+    pointerCentred = true;
+    centredWidth = windowWidth;
+    centredHeight = windowHeight;
     return MouseLookStep::centrePointer;
+}
+}  // namespace
+
+MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+                                bool focused)
+{
+    lastMouseLookStep = decideMouseLookStep(screenWidth, screenHeight, createdWidth, createdHeight, focused);
+    return lastMouseLookStep;
+}
+
+void restartMouseLook()
+{
+    pointerCentred = false;
+    lastMouseLookStep = MouseLookStep::wait;
+}
+
+bool clickCounts() { return lastMouseLookStep == MouseLookStep::turn; }
+
+void resetMouseLook()
+{
+    mouseLookStarted = false;
+    restartMouseLook();
 }
 
 void updateMovement()

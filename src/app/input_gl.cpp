@@ -1,6 +1,7 @@
-// Keyboard and mouse callbacks: keys only record state for the frame; a left click picks or drops.
+// Keyboard, mouse and window callbacks: keys only record state for the frame; a left click picks or drops.
 #include "app/input.h"
 
+#include "app/camera.h"
 #include "app/frame.h"
 #include "app/keytable.h"
 #include "app/picking.h"
@@ -46,10 +47,17 @@ void onSpecialKey(int code, int, int)
 
 void onMouse(int button, int state, int x, int y)
 {
-    if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON) return;
+    if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowWidth / 2, windowHeight / 2);
     if (carryBubble.carried)
         dropCarriedBubble();
     else
         pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
+}
+
+void onWindowMoved(int, int) { restartMouseLook(); }
+
+void onWindowStatus(int state)
+{
+    if (state == GLUT_HIDDEN) restartMouseLook();
 }

@@ -407,12 +407,13 @@ TEST(MouseLook, TakesNoTurnUntilTheWindowFillsTheScreenAndThePointerWasCentred)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"no size reported yet, then the created size, then full screen",
+        {"no size reported yet, then the created size, then full screen, then resized",
          1280, 720, 300, 300,
          {{0, 0, MouseLookStep::wait},
           {300, 300, MouseLookStep::wait},
           {1280, 720, MouseLookStep::centrePointer},
           {1280, 720, MouseLookStep::turn},
+          {300, 300, MouseLookStep::centrePointer},
           {300, 300, MouseLookStep::turn}}},
         {"full screen reported first", 1280, 720, 300, 300,
          {{1280, 720, MouseLookStep::centrePointer}, {1280, 720, MouseLookStep::turn}}},
@@ -421,16 +422,59 @@ TEST(MouseLook, TakesNoTurnUntilTheWindowFillsTheScreenAndThePointerWasCentred)
          {{300, 300, MouseLookStep::wait}, {1920, 1080, MouseLookStep::centrePointer}}},
     };
     for (const Case& c : cases) {
-        mouseLookStarted = false;
+        resetMouseLook();
         for (const Step& step : c.steps) {
             windowWidth = step.windowWidth;
             windowHeight = step.windowHeight;
-            EXPECT_EQ(nextMouseLookStep(c.screenWidth, c.screenHeight, c.createdWidth, c.createdHeight),
+            EXPECT_EQ(nextMouseLookStep(c.screenWidth, c.screenHeight, c.createdWidth, c.createdHeight, true),
                       step.expected)
                 << c.what << " at " << step.windowWidth << "x" << step.windowHeight;
         }
     }
-    mouseLookStarted = false;
+    resetMouseLook();
+    windowWidth = windowHeight = 0;
+}
+
+TEST(MouseLook, RunsOnlyWithTheFocusAndStartsAfreshWhenTheFocusComesBackOrTheWindowChanged)
+{
+    enum class Event { focusedFrame, unfocusedFrame, moved };
+    struct Step {
+        Event event;
+        MouseLookStep expected;  // for frames only
+        bool clickCounts;        // a click after this step
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Step centred{Event::focusedFrame, MouseLookStep::centrePointer, false};
+    const Step turned{Event::focusedFrame, MouseLookStep::turn, true};
+    const Step waited{Event::unfocusedFrame, MouseLookStep::wait, false};
+    const Case cases[] = {
+        {"started without the focus", {waited, waited, centred, turned, turned}},
+        {"focus lost and back", {centred, turned, waited, waited, centred, turned}},
+        {"focus lost for one frame", {centred, turned, waited, centred, turned}},
+        {"moved or minimised and restored", {centred, turned, {Event::moved, MouseLookStep::wait, false}, centred, turned}},
+        {"moved while without the focus", {centred, turned, waited, {Event::moved, MouseLookStep::wait, false}, centred, turned}},
+    };
+    windowWidth = screenWidth;
+    windowHeight = screenHeight;
+    for (const Case& c : cases) {
+        resetMouseLook();
+        int index = 0;
+        for (const Step& step : c.steps) {
+            if (step.event == Event::moved) {
+                restartMouseLook();
+            } else {
+                EXPECT_EQ(nextMouseLookStep(screenWidth, screenHeight, 300, 300, step.event == Event::focusedFrame),
+                          step.expected)
+                    << c.what << ", step " << index;
+            }
+            EXPECT_EQ(clickCounts(), step.clickCounts) << c.what << ", click after step " << index;
+            ++index;
+        }
+    }
+    resetMouseLook();
     windowWidth = windowHeight = 0;
 }
 }  // namespace
