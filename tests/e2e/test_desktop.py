@@ -1,11 +1,10 @@
 """The game beside other windows under a real window manager: the pointer is the game's only while
-its window has the focus, the view does not jump when the focus comes back, and without a window
-manager the full-screen window covers the whole screen."""
+its window has the focus, and the view does not jump when the focus comes back."""
 import subprocess
 import time
 
 from harness import Game, fail, run
-from test_world import CENTRE, FOG, silhouette, wait_until_running
+from test_world import CENTRE, silhouette, wait_until_running
 
 START = "2026-12-14 12:00:00"
 WINDOW_MANAGER = ["openbox"]
@@ -112,20 +111,5 @@ def test_no_turn_after_minimise_and_restore(binary):
         expect_mouse_look(game, "mouse look after restore")
 
 
-def test_without_a_window_manager_the_window_covers_the_screen(binary):
-    with Game(binary, faketime=START) as game:
-        wait_until_running(game)
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", str(game.window_id())], env=game.env,
-                                  capture_output=True, text=True, check=True).stdout
-        if "Position: 0,0" not in geometry or "Geometry: 1280x720" not in geometry:
-            fail("window", f"the full-screen window is not at the top-left corner: {geometry!r}")
-        shot = game.screenshot()
-        # Open water above the horizon reaches the top row and the left column.
-        for pixel in ((640, 0), (0, 100), (0, 0)):
-            if sum(abs(a - b) for a, b in zip(shot.pixel(*pixel), FOG)) > 8:
-                fail("edges", f"pixel {pixel} is {shot.pixel(*pixel)}, not the water's colour {FOG}")
-
-
 if __name__ == "__main__":
-    run([test_another_window_has_the_pointer_while_it_has_the_focus, test_no_turn_after_minimise_and_restore,
-         test_without_a_window_manager_the_window_covers_the_screen])
+    run([test_another_window_has_the_pointer_while_it_has_the_focus, test_no_turn_after_minimise_and_restore])

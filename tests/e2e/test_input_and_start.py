@@ -3,7 +3,7 @@ not depend on where the pointer was when the game started."""
 import time
 
 from harness import Game, fail, run
-from test_world import silhouette, wait_until_running
+from test_world import CENTRE, silhouette, wait_until_running
 
 START = "2026-12-14 12:00:00"
 # The outline of the scene against open water left and right of the middle, where the fish's rising
@@ -51,6 +51,42 @@ def test_a_swim_ends_when_w_is_released_under_shift(binary):
         still_for(game, 3.0, "released under Shift")
 
 
+# The start view: the fish at the centre and the free bubble at (-2, 0, 0), five units ahead of the
+# eye. Its centre projects to column 390; the sphere's few facets put the middle of its outline at
+# column 388, with its top edge at row 297, against open water.
+FISH_BOX = (600, 320, 90, 80)
+BUBBLE_CENTRE_COLUMN = 388
+BUBBLE_TOP_ROW = 297
+
+
+def golden(pixel):
+    return pixel[0] > pixel[2] + 40 and pixel[1] > pixel[2]
+
+
+def expect_start_view(shot, step):
+    x, y, w, h = FISH_BOX
+    fish = [(col, row) for row in range(y, y + h) for col in range(x, x + w) if golden(shot.pixel(col, row))]
+    if len(fish) < 80:
+        fail(step, f"no fish at the centre: {len(fish)} golden pixels around it")
+    spans = (min(c for c, _ in fish), max(c for c, _ in fish), min(r for _, r in fish), max(r for _, r in fish))
+    if not (spans[0] < CENTRE[0] < spans[1] and spans[2] < CENTRE[1] < spans[3]):
+        fail(step, f"the fish spans columns {spans[:2]} and rows {spans[2:]}, not the screen centre {CENTRE}")
+    # The bubble's outline is a circle standing above the hills: the middle of its chord at a few
+    # rows below its top is its centre column. A turn of 0.05 radian moves it by five to six pixels.
+    columns = list(range(BUBBLE_CENTRE_COLUMN - 90, BUBBLE_CENTRE_COLUMN + 91))
+    outline = silhouette(shot, columns)
+    top = min(outline)
+    if abs(top - BUBBLE_TOP_ROW) > 3:
+        fail(step, f"the free bubble's top is at row {top}, expected {BUBBLE_TOP_ROW}")
+    middles = []
+    for level in range(top + 4, top + 20, 3):
+        chord = [col for col, row in zip(columns, outline) if row <= level]
+        middles.append((chord[0] + chord[-1]) / 2)
+    column = sum(middles) / len(middles)
+    if abs(column - BUBBLE_CENTRE_COLUMN) > 2:
+        fail(step, f"the free bubble stands at column {column:.1f}, expected {BUBBLE_CENTRE_COLUMN}")
+
+
 def start_view(binary, pointer_at):
     with Game(binary, faketime=START, pointer_at=pointer_at) as game:
         wait_until_running(game)
@@ -59,8 +95,10 @@ def start_view(binary, pointer_at):
 
 def test_the_start_view_does_not_depend_on_the_pointer(binary):
     centred = start_view(binary, (640, 360))
+    expect_start_view(centred, "start view with the pointer centred")
     for corner in ((5, 5), (1270, 710)):
         shot = start_view(binary, corner)
+        expect_start_view(shot, f"start view with the pointer at {corner}")
         moved = moved_columns(centred, shot)
         if moved > 10:
             fail("start view", f"with the pointer at {corner} at launch the outline differs in {moved} "
