@@ -222,18 +222,27 @@ class Game:
         threading.Thread(target=self._read_output, daemon=True).start()
 
     def _start_window_manager(self):
+        """Xvfb resets when its last client leaves (xdpyinfo just did) and turns away a client that
+        connects meanwhile: a window manager that exits at once is started again."""
         self.window_manager_log = os.path.join(self.workdir, "window_manager.txt")
-        with open(self.window_manager_log, "wb") as log:
-            self.window_manager_process = subprocess.Popen(
-                self.window_manager, env=self.env, stdout=log, stderr=subprocess.STDOUT)
-        deadline = time.time() + 20
-        while subprocess.run(["wmctrl", "-m"], env=self.env, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL).returncode != 0:
-            if self.window_manager_process.poll() is not None or time.time() > deadline:
-                with open(self.window_manager_log, "rb") as log:
-                    said = log.read().decode(errors="replace")[-1000:]
-                fail("start", f"the window manager {self.window_manager[0]} did not come up: {said!r}")
-            time.sleep(0.2)
+        for _ in range(5):
+            with open(self.window_manager_log, "wb") as log:
+                self.window_manager_process = subprocess.Popen(
+                    self.window_manager, env=self.env, stdout=log, stderr=subprocess.STDOUT)
+            deadline = time.time() + 20
+            while subprocess.run(["wmctrl", "-m"], env=self.env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL).returncode != 0:
+                if self.window_manager_process.poll() is not None or time.time() > deadline:
+                    break
+                time.sleep(0.2)
+            else:
+                return
+            if self.window_manager_process.poll() is None:
+                break
+            time.sleep(0.5)
+        with open(self.window_manager_log, "rb") as log:
+            said = log.read().decode(errors="replace")[-1000:]
+        fail("start", f"the window manager {self.window_manager[0]} did not come up: {said!r}")
 
     def _read_output(self):
         while True:
