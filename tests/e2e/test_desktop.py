@@ -1,9 +1,9 @@
 """The game beside other windows under a real window manager: the pointer is the game's only while
-its window has the focus, and the view does not jump when the focus comes back."""
+its window has the focus, and the view does not jump when the focus comes back or the window moves."""
 import subprocess
 import time
 
-from harness import Game, fail, run
+from harness import Game, Image, fail, run
 from test_world import CENTRE, silhouette, wait_until_running
 
 START = "2026-12-14 12:00:00"
@@ -111,5 +111,29 @@ def test_no_turn_after_minimise_and_restore(binary):
         expect_mouse_look(game, "mouse look after restore")
 
 
+def window_content(shot, left, top, width=1280, height=720):
+    """The part of a screenshot a window at (left, top) shows, as a picture of the window alone."""
+    rows = [shot.data[((top + row) * shot.width + left) * 3:((top + row) * shot.width + shot.width) * 3]
+            for row in range(min(height, shot.height - top))]
+    visible = shot.width - left
+    return Image(1280, len(rows), b"".join(row + bytes(3 * (1280 - visible)) for row in rows))
+
+
+def test_no_turn_after_the_window_moves(binary):
+    # Without a window manager the keyboard follows the pointer, which stays over the window.
+    with Game(binary, faketime=START) as game:
+        wait_until_running(game)
+        before = game.screenshot()
+        game.xdotool("windowmove", game.window_id(), 200, 100)
+        time.sleep(2)
+        after = window_content(game.screenshot(), 200, 100)
+        # Only the window's left 1080 columns are still on the screen.
+        moved = sum(abs(a - b) > 3 for a, b in zip(silhouette(before, VIEW_COLUMNS[:-200]),
+                                                   silhouette(after, VIEW_COLUMNS[:-200])))
+        if moved > 10:
+            fail("move", f"the view turned when the window moved: the outline moved in {moved} columns")
+
+
 if __name__ == "__main__":
-    run([test_another_window_has_the_pointer_while_it_has_the_focus, test_no_turn_after_minimise_and_restore])
+    run([test_another_window_has_the_pointer_while_it_has_the_focus, test_no_turn_after_minimise_and_restore,
+         test_no_turn_after_the_window_moves])
