@@ -1,9 +1,9 @@
-"""Keys that must not move the fish, a swim that ends whatever Shift did, and a start view that does
-not depend on where the pointer was when the game started."""
+"""Keys that must not move the fish, a swim that ends whatever Shift did, Tab held through a tap of i,
+and a start view that does not depend on where the pointer was when the game started."""
 import time
 
 from harness import Game, fail, run
-from test_world import CENTRE, silhouette, wait_until_running
+from test_world import CENTRE, STATUS_COLUMN, silhouette, wait_until_running, white_pixels
 
 START = "2026-12-14 12:00:00"
 # The outline of the scene against open water left and right of the middle, where the fish's rising
@@ -87,6 +87,32 @@ def expect_start_view(shot, step):
         fail(step, f"the free bubble stands at column {column:.1f}, expected {BUBBLE_CENTRE_COLUMN}")
 
 
+def test_tab_held_outlasts_a_tap_of_i(binary):
+    # Tab held turns transparency off, which the overlay shows; i shares Tab's code only with Ctrl.
+    with Game(binary, faketime=START) as game:
+        wait_until_running(game)
+        shot = game.screenshot()
+        game.key_down("Tab")
+        shot = game.wait_for_change(shot, region=STATUS_COLUMN, step="Tab held")
+        game.tap("i")
+        time.sleep(1.5)
+        if not white_pixels(game.screenshot(), STATUS_COLUMN):
+            fail("i tapped", "a tap of i ended the hold of Tab")
+        game.key_up("Tab")
+        time.sleep(1.5)
+        if white_pixels(game.screenshot(), STATUS_COLUMN):
+            fail("Tab released", "transparency still off after Tab was let go")
+        # Ctrl+I is the letter's control form: letting go of i under Ctrl or after it ends it.
+        game.key_down("Control_L")
+        game.key_down("i")
+        shot = game.wait_for_change(game.screenshot(), region=STATUS_COLUMN, step="Ctrl+I held")
+        game.key_up("Control_L")
+        game.key_up("i")
+        time.sleep(1.5)
+        if white_pixels(game.screenshot(), STATUS_COLUMN):
+            fail("Ctrl+I released", "Ctrl+I let go as i left transparency off")
+
+
 def start_view(binary, pointer_at):
     with Game(binary, faketime=START, pointer_at=pointer_at) as game:
         wait_until_running(game)
@@ -107,4 +133,4 @@ def test_the_start_view_does_not_depend_on_the_pointer(binary):
 
 if __name__ == "__main__":
     run([test_modifier_keys_do_not_swim, test_a_swim_ends_when_w_is_released_under_shift,
-         test_the_start_view_does_not_depend_on_the_pointer])
+         test_tab_held_outlasts_a_tap_of_i, test_the_start_view_does_not_depend_on_the_pointer])
