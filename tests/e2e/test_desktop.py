@@ -50,12 +50,17 @@ def expect_mouse_look(game, step):
         fail(step, "moving the pointer did not turn the view")
 
 
+def focused_start(game):
+    """Waits for the start view with the game's window focused; returns the window and that view."""
+    wait_until_running(game)
+    game_window = game.window_id()
+    wait_for_focus(game, game_window, "start")
+    return game_window, game.screenshot()
+
+
 def test_another_window_has_the_pointer_while_it_has_the_focus(binary):
     with Game(binary, faketime=START, window_manager=WINDOW_MANAGER) as game:
-        wait_until_running(game)
-        game_window = game.window_id()
-        wait_for_focus(game, game_window, "start")
-        before = game.screenshot()
+        game_window, before = focused_start(game)
         other = subprocess.Popen(
             ["xmessage", "-geometry", "+%d+%d" % OTHER_WINDOW_AT, "another window"], env=game.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -91,10 +96,7 @@ def test_another_window_has_the_pointer_while_it_has_the_focus(binary):
 
 def test_no_turn_after_minimise_and_restore(binary):
     with Game(binary, faketime=START, window_manager=WINDOW_MANAGER) as game:
-        wait_until_running(game)
-        game_window = game.window_id()
-        wait_for_focus(game, game_window, "start")
-        before = game.screenshot()
+        game_window, before = focused_start(game)
         game.xdotool("windowminimize", game_window)
         deadline = time.time() + 20
         while game.focused_window() == game_window:
