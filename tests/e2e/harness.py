@@ -172,7 +172,11 @@ class Game:
 
     # -- lifetime --------------------------------------------------------------
     def __enter__(self):
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.stop()  # a start that fails half way leaves no Xvfb or window manager behind
+            raise
         return self
 
     def __exit__(self, *exc):
