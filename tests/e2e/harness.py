@@ -127,9 +127,9 @@ class XConnection:
         self.sock.sendall(struct.pack("<BxHI", 38, 2, self.root))  # QueryPointer
         return struct.unpack("<hh", self._reply("QueryPointer")[16:20])
 
-    def grab(self, width, height):
-        """The screen's top-left width x height pixels (a 24-bit screen) as an Image."""
-        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, 0, 0, width, height, 0xFFFFFFFF))
+    def grab(self, width, height, x=0, y=0):
+        """The screen's width x height pixels from (x, y), top-left by default (a 24-bit screen), as an Image."""
+        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, x, y, width, height, 0xFFFFFFFF))
         pixels = self._reply("GetImage")[32:32 + width * height * 4]  # blue, green, red, pad per pixel
         rgb = bytearray(width * height * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
@@ -148,7 +148,7 @@ class Game:
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
-                 pointer_at=None, env=None):
+                 pointer_at=None, env=None, window_manager=None):
         self.binary = os.path.abspath(binary)
         self.cwd = cwd or os.getcwd()
         self.extra_env = dict(env or {})
@@ -156,6 +156,9 @@ class Game:
         # its last client disconnects, so a connection of ours holds it there while the game starts.
         self.pointer_at = pointer_at
         self.pointer_holder = None
+        # A window manager's command, started on the display before the game (None: no window manager).
+        self.window_manager = window_manager
+        self.window_manager_process = None
         self.display = f":{display}" if display is not None else None
         self.faketime = faketime
         self.size = size
@@ -169,7 +172,11 @@ class Game:
 
     # -- lifetime --------------------------------------------------------------
     def __enter__(self):
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.stop()  # a start that fails half way leaves no Xvfb or window manager behind
+            raise
         return self
 
     def __exit__(self, *exc):
@@ -201,6 +208,8 @@ class Game:
             if time.time() > deadline:
                 fail("start", f"Xvfb did not come up on {self.display}")
             time.sleep(0.2)
+        if self.window_manager:
+            self._start_window_manager()
         if self.pointer_at:
             self.pointer_holder = XConnection(self.display)
             self.pointer_holder.warp(*self.pointer_at)
@@ -216,6 +225,29 @@ class Game:
             stderr=open(self.stderr_path, "wb"))
         threading.Thread(target=self._read_output, daemon=True).start()
 
+    def _start_window_manager(self):
+        """Xvfb resets when its last client leaves (xdpyinfo just did) and turns away a client that
+        connects meanwhile: a window manager that exits at once is started again."""
+        self.window_manager_log = os.path.join(self.workdir, "window_manager.txt")
+        for _ in range(5):
+            with open(self.window_manager_log, "wb") as log:
+                self.window_manager_process = subprocess.Popen(
+                    self.window_manager, env=self.env, stdout=log, stderr=subprocess.STDOUT)
+            deadline = time.time() + 20
+            while subprocess.run(["wmctrl", "-m"], env=self.env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL).returncode != 0:
+                if self.window_manager_process.poll() is not None or time.time() > deadline:
+                    break
+                time.sleep(0.2)
+            else:
+                return
+            if self.window_manager_process.poll() is None:
+                break
+            time.sleep(0.5)
+        with open(self.window_manager_log, "rb") as log:
+            said = log.read().decode(errors="replace")[-1000:]
+        fail("start", f"the window manager {self.window_manager[0]} did not come up: {said!r}")
+
     def _read_output(self):
         while True:
             chunk = self.process.stdout.read1(4096)
@@ -230,6 +262,9 @@ class Game:
             self.process.wait()
         if self.pointer_holder:
             self.pointer_holder.close()
+        if self.window_manager_process:
+            self.window_manager_process.kill()
+            self.window_manager_process.wait()
         if self.xvfb:
             self.xvfb.kill()
             self.xvfb.wait()
@@ -304,6 +339,23 @@ class Game:
                              capture_output=True, text=True).stdout
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
+
+    def window_id(self, name="Reefward", timeout=20):
+        """The X window id of the (first) window called exactly `name`, waiting for it to appear."""
+        deadline = time.time() + timeout
+        while True:
+            out = subprocess.run(["xdotool", "search", "--name", f"^{name}$"], env=self.env,
+                                 capture_output=True, text=True).stdout.split()
+            if out:
+                return int(out[0])
+            if time.time() > deadline:
+                fail("window", f"no window called {name!r} within {timeout} s")
+            time.sleep(0.1)
+
+    def focused_window(self):
+        """The window that holds the keyboard focus (xdotool's view of it), or None."""
+        result = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
+        return int(result.stdout.split()[0]) if result.returncode == 0 and result.stdout.split() else None
 
     def x_connection(self):
         """A connection of our own to the X server: a quick pointer and quick screenshots."""
