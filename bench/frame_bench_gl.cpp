@@ -228,7 +228,8 @@ std::vector<std::uint32_t> glSelectionAtCentre()
 bool onLlvmpipe()
 {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
+    // Not "zink (llvmpipe ...)": zink runs over llvmpipe but selection mode fails there.
+    return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
 }
 
 // Frames of one view with exact drawing off and on in turn (which goes first alternates); reads

@@ -25,7 +25,8 @@ using Records = std::vector<std::uint32_t>;
 bool onLlvmpipe()
 {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
+    // Not "zink (llvmpipe ...)": zink runs over llvmpipe but selection mode fails there.
+    return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
 }
 
 // GL's own selection of whatever draw sends, through the game's pick projection at (x, y).
