@@ -195,7 +195,7 @@ long differingPixels(const std::vector<unsigned char>& a, const std::vector<unsi
     return differing;
 }
 
-// A pick's result: the selection buffer and the hit count.
+// A pick's result: the selection buffer and the hit count, from the game's own records.
 std::vector<std::uint32_t> pickCentre()
 {
     std::vector<std::uint32_t> buffer(selectionBufferWords);
@@ -204,6 +204,30 @@ std::vector<std::uint32_t> pickCentre()
     buffer.push_back(static_cast<std::uint32_t>(endPickFrame()));
     glMatrixMode(GL_MODELVIEW);
     return buffer;
+}
+
+// The same pick from GL's selection mode, every primitive sent, as the game picked before it kept
+// its own records. It works on llvmpipe alone: other drivers crash or hang in it.
+std::vector<std::uint32_t> glSelectionAtCentre()
+{
+    std::vector<std::uint32_t> buffer(selectionBufferWords);
+    glSelectBuffer(selectionBufferWords, buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    pushPickProjection(windowWidth / 2, windowHeight / 2);
+    drawFrame();
+    popPickProjection();
+    const int hits = glRenderMode(GL_RENDER);
+    glMatrixMode(GL_MODELVIEW);
+    buffer.push_back(static_cast<std::uint32_t>(hits));
+    return buffer;
+}
+
+bool onLlvmpipe()
+{
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
 }
 
 // Frames of one view with exact drawing off and on in turn (which goes first alternates); reads
@@ -248,8 +272,24 @@ void runExactComparison(int frames)
             },
             differingPixels);
     }
+    if (!onLlvmpipe()) {
+        std::vector<double> samples;
+        for (int i = 0; i < warmUpFrames + frames; ++i) {
+            pinFrame(views[0], true);
+            const auto started = std::chrono::steady_clock::now();
+            pickCentre();
+            glFinish();
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+            if (i >= warmUpFrames) samples.push_back(spent.count());
+        }
+        std::printf("pick at the centre of start: the game's selection %.1f ms (GL selection not run here)\n",
+                    spreadOf(samples).median);
+        return;
+    }
+    // Full: GL's selection of every primitive; exact: the game's own records.
     compareExact<std::vector<std::uint32_t>>(
-        "pick at the centre of start", frames, views[0], pickCentre,
+        "pick at the centre of start", frames, views[0],
+        [] { return exactDrawing ? pickCentre() : glSelectionAtCentre(); },
         [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
             long differing = 0;
             for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;

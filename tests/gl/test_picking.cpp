@@ -37,7 +37,7 @@ std::string pickSpheres(std::initializer_list<NamedSphere> spheres, int& hits)
     for (const NamedSphere& sphere : spheres) {
         glPushMatrix();
         glTranslatef(0.0f, 0.0f, -sphere.distance);
-        glLoadName(sphere.name);
+        loadSelectionName(sphere.name);
         drawBubbleSphere(0.5f);
         glPopMatrix();
     }
