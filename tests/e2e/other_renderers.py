@@ -1,20 +1,19 @@
-"""The real game on a renderer other than the default llvmpipe: it starts, a click at the window
-centre takes the bubble, Escape ends it with status 0, and GL reports no error on the way.
+"""The real game on a renderer other than the default llvmpipe: it starts, turns to the bubble and
+takes it with a click, Escape ends it with status 0, and GL reports no error on the way.
 Usage: other_renderers.py BINARY softpipe|zink"""
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 from harness import Game, fail, run
+from test_game import QUARTER_TURN, look, rest_position
 
 # What selects each renderer, and how its GL_RENDERER string begins.
 RENDERERS = {
     "softpipe": ({"GALLIUM_DRIVER": "softpipe"}, "softpipe"),
     "zink": ({"LIBGL_ALWAYS_SOFTWARE": "1", "MESA_LOADER_DRIVER_OVERRIDE": "zink"}, "zink"),
 }
-WIDTH, HEIGHT = 1280, 720
 # A frame takes up to 2 s on softpipe, and loading draws none.
 PATIENCE = 300
 
@@ -40,14 +39,10 @@ def test_takes_the_bubble_and_quits_without_gl_errors(binary):
             game.wait_for_output("Loading Animations...", timeout=PATIENCE, step="loading")
             game.wait_for_picture(timeout=PATIENCE)
 
-            # The start view puts the free bubble where the fish is, at the window centre, and
-            # every frame brings the pointer back there (the window may sit a pixel in from the
-            # screen corner, and so its centre).
-            deadline = time.time() + PATIENCE
-            while max(abs(a - b) for a, b in zip(game.pointer_location(), (WIDTH // 2, HEIGHT // 2))) > 1:
-                if time.time() > deadline:
-                    fail("take", f"the pointer is not at the window centre: {game.pointer_location()}")
-                time.sleep(0.2)
+            # The bubble lies to the left of the fish: a quarter turn puts it at the window
+            # centre, near enough to take.
+            look(game, -QUARTER_TURN, 0, "turn to the bubble")
+            rest_position(game, "take")
             game.click(1)
             game.wait_for_output("----> TAKE IT ! \n", timeout=PATIENCE, step="take")
 
