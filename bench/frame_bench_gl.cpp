@@ -1,5 +1,6 @@
 // Frame benchmark: the game's whole frame at fixed views, against a floor of the same spheres drawn
-// bare, or (--exact) with exact drawing off and on, interleaved, compared pixel for pixel.
+// bare, or (--exact) with exact drawing off and on, interleaved, compared pixel for pixel; --pick
+// runs only the last comparison, the pick.
 #include "app/camera.h"
 #include "app/frame.h"
 #include "app/keytable.h"
@@ -227,7 +228,8 @@ std::vector<std::uint32_t> glSelectionAtCentre()
 bool onLlvmpipe()
 {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
+    // Not "zink (llvmpipe ...)": zink runs over llvmpipe but selection mode fails there.
+    return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
 }
 
 // Frames of one view with exact drawing off and on in turn (which goes first alternates); reads
@@ -260,18 +262,11 @@ void compareExact(const char* name, int frames, const View& view, Draw draw, Com
     std::fflush(stdout);
 }
 
-void runExactComparison(int frames)
+// The pick at the centre of the start view. On llvmpipe, full is GL's selection of every primitive
+// and exact the game's own records; elsewhere only the game's pick is timed.
+void comparePicks(int frames)
 {
     frameClock = pinnedClock;
-    for (const View& view : views) {
-        compareExact<std::vector<unsigned char>>(
-            view.name, frames, view,
-            [] {
-                drawFrame();
-                return readColour();
-            },
-            differingPixels);
-    }
     if (!onLlvmpipe()) {
         std::vector<double> samples;
         for (int i = 0; i < warmUpFrames + frames; ++i) {
@@ -286,7 +281,6 @@ void runExactComparison(int frames)
                     spreadOf(samples).median);
         return;
     }
-    // Full: GL's selection of every primitive; exact: the game's own records.
     compareExact<std::vector<std::uint32_t>>(
         "pick at the centre of start", frames, views[0],
         [] { return exactDrawing ? pickCentre() : glSelectionAtCentre(); },
@@ -295,6 +289,21 @@ void runExactComparison(int frames)
             for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
             return differing;
         });
+}
+
+void runExactComparison(int frames)
+{
+    frameClock = pinnedClock;
+    for (const View& view : views) {
+        compareExact<std::vector<unsigned char>>(
+            view.name, frames, view,
+            [] {
+                drawFrame();
+                return readColour();
+            },
+            differingPixels);
+    }
+    comparePicks(frames);
 }
 
 double peakResidentMegabytes()
@@ -306,7 +315,7 @@ double peakResidentMegabytes()
 
 void usage()
 {
-    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact]\n");
+    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact | --pick]\n");
     std::exit(2);
 }
 }  // namespace
@@ -316,6 +325,7 @@ int main(int argc, char** argv)
     int frames = 40;
     bool multisample = true;
     bool exact = false;
+    bool pickOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
@@ -324,6 +334,8 @@ int main(int argc, char** argv)
             multisample = false;
         } else if (std::strcmp(argv[i], "--exact") == 0) {
             exact = true;
+        } else if (std::strcmp(argv[i], "--pick") == 0) {
+            pickOnly = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             usage();
         }
@@ -340,11 +352,14 @@ int main(int argc, char** argv)
     std::printf("frame_bench: %dx%d, %s visual (GL_SAMPLES %d), renderer %s\n", windowWidth, windowHeight,
                 multisample ? "multisampled" : "single-sample", samples,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    if (exact) {
+    if (exact || pickOnly) {
         std::printf("%d frames per view with exact drawing off and on, interleaved, after %d of each unmeasured; "
                     "the clock pinned; ms per frame as medians\n\n",
                     frames, warmUpFrames);
-        runExactComparison(frames);
+        if (pickOnly)
+            comparePicks(frames);
+        else
+            runExactComparison(frames);
         std::printf("\npeak resident memory: %.1f MB\n", peakResidentMegabytes());
         return 0;
     }

@@ -3,7 +3,6 @@
 #include "render/selection.h"
 
 #include <cmath>
-#include <cstring>
 
 bool pickFrame = false;
 HitRecords pickRecords;
@@ -223,8 +222,8 @@ void multiplyMatrices(const float a[16], const float b[16], float product[16])
     for (int row = 0; row < 4; ++row) {
         const float a0 = a[row], a1 = a[4 + row], a2 = a[8 + row], a3 = a[12 + row];
         for (int column = 0; column < 4; ++column) {
-            const float* b_ = b + 4 * column;
-            product[4 * column + row] = a0 * b_[0] + a1 * b_[1] + a2 * b_[2] + a3 * b_[3];
+            const float* bColumn = b + 4 * column;
+            product[4 * column + row] = a0 * bColumn[0] + a1 * bColumn[1] + a2 * bColumn[2] + a3 * bColumn[3];
         }
     }
 }

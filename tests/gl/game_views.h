@@ -105,6 +105,39 @@ inline void loadGameForViews()
         for (ParticleSystem* emitter : {glowEmitter, redEmitter, smokeEmitter, bubbleEmitter}) updateParticles(*emitter);
 }
 
+// What the view tests change of the game's state, taken when made.
+struct SavedGameState {
+    Camera view = camera;
+    CarryBubble bubble = carryBubble;
+    int (*clock)() = frameClock;
+};
+
+// The saved state back, exact drawing on, the toggles off and polygons filled.
+inline void restoreGameState(const SavedGameState& saved)
+{
+    camera = saved.view;
+    carryBubble = saved.bubble;
+    frameClock = saved.clock;
+    exactDrawing = true;
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+// The GL state start-up leaves, the window's projection and the clock pinned, and the free bubble
+// lying at its start place; returns that bubble for prepareView.
+inline CarryBubble setUpViews()
+{
+    frameClock = pinnedClock;
+    onReshape(testWindowWidth, testWindowHeight);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    initCarryBubble(-2.0f, 0.0f, 0.0f);
+    setBubbleColour(3);
+    return carryBubble;
+}
+
 // Everything a frame reads, as the view says; the clock and the random generator pinned.
 inline void prepareView(const ViewCase& view, bool exact, const CarryBubble& lyingBubble)
 {

@@ -149,30 +149,15 @@ protected:
 
     void SetUp() override
     {
-        savedCamera = camera;
-        savedBubble = carryBubble;
-        savedClock = frameClock;
+        saved = SavedGameState{};
         savedBoundScale = boundScale;
-        frameClock = pinnedClock;
-        onReshape(testWindowWidth, testWindowHeight);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        initCarryBubble(-2.0f, 0.0f, 0.0f);
-        setBubbleColour(3);
-        lyingBubble = carryBubble;
+        lyingBubble = setUpViews();
     }
 
     void TearDown() override
     {
-        camera = savedCamera;
-        carryBubble = savedBubble;
-        frameClock = savedClock;
+        restoreGameState(saved);
         boundScale = savedBoundScale;
-        exactDrawing = true;
-        std::memset(KeyTable, 0, sizeof KeyTable);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
 
     void prepare(const ViewCase& view, bool exact) { prepareView(view, exact, lyingBubble); }
@@ -234,10 +219,8 @@ protected:
         return differing;
     }
 
-    Camera savedCamera;
-    CarryBubble savedBubble;
+    SavedGameState saved;
     CarryBubble lyingBubble;
-    int (*savedClock)() = nullptr;
     float savedBoundScale = 1.0f;
 };
 

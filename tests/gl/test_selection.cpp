@@ -25,7 +25,8 @@ using Records = std::vector<std::uint32_t>;
 bool onLlvmpipe()
 {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
+    // Not "zink (llvmpipe ...)": zink runs over llvmpipe but selection mode fails there.
+    return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
 }
 
 // GL's own selection of whatever draw sends, through the game's pick projection at (x, y).
@@ -115,29 +116,13 @@ protected:
     void SetUp() override
     {
         if (!onLlvmpipe()) GTEST_SKIP() << "GL's selection mode serves as the oracle on llvmpipe only";
-        savedCamera = camera;
-        savedBubble = carryBubble;
-        savedClock = frameClock;
-        frameClock = pinnedClock;
-        onReshape(testWindowWidth, testWindowHeight);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        initCarryBubble(-2.0f, 0.0f, 0.0f);
-        setBubbleColour(3);
-        lyingBubble = carryBubble;
+        saved = SavedGameState{};
+        lyingBubble = setUpViews();
     }
 
     void TearDown() override
     {
-        if (!onLlvmpipe()) return;
-        camera = savedCamera;
-        carryBubble = savedBubble;
-        frameClock = savedClock;
-        exactDrawing = true;
-        std::memset(KeyTable, 0, sizeof KeyTable);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        if (onLlvmpipe()) restoreGameState(saved);
     }
 
     // The pick points of a view: fixed ones, the free bubble and its mirror image, and a particle of
@@ -182,10 +167,8 @@ protected:
         return gameSelection(x, y, drawFrame);
     }
 
-    Camera savedCamera;
-    CarryBubble savedBubble;
+    SavedGameState saved;
     CarryBubble lyingBubble;
-    int (*savedClock)() = nullptr;
 };
 
 TEST_F(Selection, EveryViewAndPickPointGivesGlsOwnRecords)
