@@ -1,6 +1,7 @@
 """Drives the real reefward binary on its own Xvfb display: output, X input and screenshots."""
 import os
 import shutil
+import signal
 import socket
 import struct
 import subprocess
@@ -179,8 +180,13 @@ class Game:
             raise
         return self
 
-    def __exit__(self, *exc):
-        self.stop()
+    def __exit__(self, exc_type, *exc):
+        try:
+            self.stop()
+        except TestFailure as left_behind:
+            if exc_type is None:
+                raise
+            print(f"also: {left_behind}", flush=True)  # the test's own failure comes first
         return False
 
     def start(self):
@@ -220,9 +226,11 @@ class Game:
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
+        # A group of its own: faketime and the launcher run the game as their child, and stopping
+        # must end the game itself, not only the process started here.
         self.process = subprocess.Popen(
             command, cwd=self.cwd, env=game_env, stdout=subprocess.PIPE,
-            stderr=open(self.stderr_path, "wb"))
+            stderr=open(self.stderr_path, "wb"), start_new_session=True)
         threading.Thread(target=self._read_output, daemon=True).start()
 
     def _start_window_manager(self):
@@ -257,9 +265,15 @@ class Game:
                 self._output.append(chunk.decode(errors="replace"))
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.kill()
+        """Ends the game's whole process group and Xvfb; fails when a game process outlives that."""
+        survivors = []
+        if self.process:
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
             self.process.wait()
+            survivors = self._group_members(self.process.pid, timeout=10)
         if self.pointer_holder:
             self.pointer_holder.close()
         if self.window_manager_process:
@@ -269,6 +283,28 @@ class Game:
             self.xvfb.kill()
             self.xvfb.wait()
         shutil.rmtree(self.workdir, ignore_errors=True)
+        if survivors:
+            fail("stop", f"game processes still running after the test: {survivors}")
+
+    @staticmethod
+    def _group_members(group, timeout):
+        """The live processes of a process group, after waiting up to timeout for it to empty."""
+        deadline = time.time() + timeout
+        while True:
+            members = []
+            for entry in os.listdir("/proc"):
+                if not entry.isdigit():
+                    continue
+                try:
+                    with open(f"/proc/{entry}/stat") as stat:
+                        fields = stat.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                if int(fields[2]) == group and fields[0] != "Z":  # state, parent, group
+                    members.append(int(entry))
+            if not members or time.time() > deadline:
+                return members
+            time.sleep(0.1)
 
     # -- output ----------------------------------------------------------------
     def output(self):
@@ -391,12 +427,14 @@ class Game:
                                    step, f"region {region} did not change")
 
     def wait_for_picture(self, timeout=60, step="first frame"):
-        """Waits until the game has drawn something other than a single flat colour."""
-        def drawn(shot):
+        """Waits until the game's picture fills the screen. The window first opens small at the
+        top-left and goes full screen after its first frames; the empty screen is black, and the
+        game's picture is nowhere pure black."""
+        def fills_screen(shot):
             w, h = shot.width, shot.height
-            samples = {shot.pixel(5, 5), shot.pixel(w // 2, h // 2), shot.pixel(w - 5, h - 5)}
-            return len(samples) > 1 or shot.pixel(w // 2, h // 2) != (0, 0, 0)
-        return self._wait_for_shot(drawn, timeout, 0.5, step, "nothing drawn")
+            points = [(x, y) for x in (5, w // 2, w - 6) for y in (5, h // 2, h - 6)]
+            return all(shot.pixel(x, y) != (0, 0, 0) for x, y in points)
+        return self._wait_for_shot(fills_screen, timeout, 0.5, step, "no full-screen picture")
 
 
 def run(test_functions):
