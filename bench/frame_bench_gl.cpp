@@ -1,5 +1,6 @@
 // Frame benchmark: the game's whole frame at fixed views, against a floor of the same spheres drawn
-// bare, or (--exact) with exact drawing off and on, interleaved, compared pixel for pixel.
+// bare, or (--exact) with exact drawing off and on, interleaved, compared pixel for pixel; --pick
+// runs only the last comparison, the pick.
 #include "app/camera.h"
 #include "app/frame.h"
 #include "app/keytable.h"
@@ -203,7 +204,7 @@ long differingPixels(const std::vector<unsigned char>& a, const std::vector<unsi
     return differing;
 }
 
-// A pick's result: the selection buffer and the hit count.
+// A pick's result: the selection buffer and the hit count, from the game's own records.
 std::vector<std::uint32_t> pickCentre()
 {
     std::vector<std::uint32_t> buffer(selectionBufferWords);
@@ -221,6 +222,31 @@ double processCpuMilliseconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// The same pick from GL's selection mode, every primitive sent, as the game picked before it kept
+// its own records. It works on llvmpipe alone: other drivers crash or hang in it.
+std::vector<std::uint32_t> glSelectionAtCentre()
+{
+    std::vector<std::uint32_t> buffer(selectionBufferWords);
+    glSelectBuffer(selectionBufferWords, buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    pushPickProjection(windowWidth / 2, windowHeight / 2);
+    drawFrame();
+    popPickProjection();
+    const int hits = glRenderMode(GL_RENDER);
+    glMatrixMode(GL_MODELVIEW);
+    buffer.push_back(static_cast<std::uint32_t>(hits));
+    return buffer;
+}
+
+bool onLlvmpipe()
+{
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // Not "zink (llvmpipe ...)": zink runs over llvmpipe but selection mode fails there.
+    return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
 }
 
 // Frames of one view with full and exact drawing in turn (which goes first rotates); reads each
@@ -392,6 +418,35 @@ void countHiddenBubbles(const View& view)
     std::fflush(stdout);
 }
 
+// The pick at the centre of the start view. On llvmpipe, full is GL's selection of every primitive
+// and exact the game's own records; elsewhere only the game's pick is timed.
+void comparePicks(int frames)
+{
+    frameClock = pinnedClock;
+    if (!onLlvmpipe()) {
+        std::vector<double> samples;
+        for (int i = 0; i < warmUpFrames + frames; ++i) {
+            pinFrame(views[0], true);
+            const auto started = std::chrono::steady_clock::now();
+            pickCentre();
+            glFinish();
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+            if (i >= warmUpFrames) samples.push_back(spent.count());
+        }
+        std::printf("pick at the centre of start: the game's selection %.1f ms (GL selection not run here)\n",
+                    spreadOf(samples).median);
+        return;
+    }
+    compareExact<std::vector<std::uint32_t>>(
+        "pick at the centre of start", frames, views[0],
+        [] { return exactDrawing ? pickCentre() : glSelectionAtCentre(); },
+        [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+            long differing = 0;
+            for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
+            return differing;
+        });
+}
+
 void runExactComparison(int frames)
 {
     frameClock = pinnedClock;
@@ -404,13 +459,7 @@ void runExactComparison(int frames)
             },
             differingPixels);
     }
-    compareExact<std::vector<std::uint32_t>>(
-        "pick at the centre of start", frames, views[0], pickCentre,
-        [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-            long differing = 0;
-            for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
-            return differing;
-        });
+    comparePicks(frames);
     std::printf("\n");
     for (const View& view : views) countHiddenBubbles(view);
     std::printf("\n");
@@ -426,7 +475,7 @@ double peakResidentMegabytes()
 
 void usage()
 {
-    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact]\n");
+    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact | --pick]\n");
     std::exit(2);
 }
 }  // namespace
@@ -436,6 +485,7 @@ int main(int argc, char** argv)
     int frames = 40;
     bool multisample = true;
     bool exact = false;
+    bool pickOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
@@ -444,6 +494,8 @@ int main(int argc, char** argv)
             multisample = false;
         } else if (std::strcmp(argv[i], "--exact") == 0) {
             exact = true;
+        } else if (std::strcmp(argv[i], "--pick") == 0) {
+            pickOnly = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             usage();
         }
@@ -460,11 +512,14 @@ int main(int argc, char** argv)
     std::printf("frame_bench: %dx%d, %s visual (GL_SAMPLES %d), renderer %s\n", windowWidth, windowHeight,
                 multisample ? "multisampled" : "single-sample", samples,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    if (exact) {
+    if (exact || pickOnly) {
         std::printf("%d frames per view with exact drawing off and on, interleaved, after %d of each unmeasured; "
                     "the clock pinned; ms per frame as medians\n\n",
                     frames, warmUpFrames);
-        runExactComparison(frames);
+        if (pickOnly)
+            comparePicks(frames);
+        else
+            runExactComparison(frames);
         std::printf("\npeak resident memory: %.1f MB\n", peakResidentMegabytes());
         return 0;
     }

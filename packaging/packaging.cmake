@@ -1,5 +1,6 @@
 # Install rules in the layout of Debian games, the launcher, the menu entry with its icons, the
-# manual page, the Debian package (CPack), and the target that redraws the icons.
+# software centres' metadata, the manual page, the Debian package (CPack), and the target that
+# redraws the icons.
 
 # Below the install prefix. Only the launcher's folder can be chosen: games/ is on the PATH of a
 # Debian system; bin/ suits a prefix such as ~/.local. The launcher reaches the others relative to
@@ -16,10 +17,16 @@ file(RELATIVE_PATH LAUNCHER_TO_GAME /prefix/${REEFWARD_LAUNCHER_DIR} /prefix/${R
 set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 configure_file(packaging/reefward.in ${PACKAGING_OUT}/reefward @ONLY)
 configure_file(packaging/changelog.in ${PACKAGING_OUT}/changelog @ONLY)
+# The software centres' entry carries the project's version, as the package and the manual page do;
+# the date is the release's, as in the changelog.
+set(REEFWARD_APP_ID org.reefward.Reefward)
+set(REEFWARD_RELEASE_DATE 2026-12-14)
+configure_file(packaging/${REEFWARD_APP_ID}.metainfo.xml.in ${PACKAGING_OUT}/${REEFWARD_APP_ID}.metainfo.xml @ONLY)
+configure_file(packaging/reefward.6.in ${PACKAGING_OUT}/reefward.6 @ONLY)
 
 # Debian wants the manual page and the changelog compressed, without a time stamp.
 set(COMPRESSED_DOCS)
-foreach(document ${CMAKE_SOURCE_DIR}/packaging/reefward.6 ${PACKAGING_OUT}/changelog)
+foreach(document ${PACKAGING_OUT}/reefward.6 ${PACKAGING_OUT}/changelog)
   get_filename_component(name ${document} NAME)
   add_custom_command(OUTPUT ${PACKAGING_OUT}/${name}.gz
     COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" gzip ${document} ${PACKAGING_OUT}/${name}.gz
@@ -32,7 +39,8 @@ add_custom_target(compressed_docs ALL DEPENDS ${COMPRESSED_DOCS})
 install(TARGETS reefward RUNTIME DESTINATION ${REEFWARD_GAME_DIR})
 install(DIRECTORY models DESTINATION ${REEFWARD_DATA_DIR})
 install(PROGRAMS ${PACKAGING_OUT}/reefward DESTINATION ${REEFWARD_LAUNCHER_DIR})
-install(FILES packaging/reefward.desktop DESTINATION share/applications)
+install(FILES packaging/${REEFWARD_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${PACKAGING_OUT}/${REEFWARD_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY packaging/icons/ DESTINATION share/icons)
 install(FILES ${PACKAGING_OUT}/reefward.6.gz DESTINATION share/man/man6)
 install(FILES packaging/copyright ${PACKAGING_OUT}/changelog.gz DESTINATION share/doc/reefward)

@@ -18,17 +18,23 @@ constexpr float tiltLimit = 2.5f;        // greatest height of the eye above or 
 constexpr float probeClearance = 0.5f;
 constexpr float probeReach = 1.0f;       // how far ahead of the fish the swim probe looks
 
-// The pyramid's levels as boxes in world units; an odd level shares the height step of the even one
+// A pyramid level as a box in world units; an odd level shares the height step of the even one
 // below it, so its box lies inside that level's box.
-bool insideStandingLevel(float px, float py, float pz, int standingLevels)
+bool insideLevelBox(int level, float x, float y, float z)
 {
-    for (int level = 0; level < standingLevels; ++level) {
-        const int h = level / 2;
-        const int n = pyramidLevels - level;
-        if (py >= h - 0.5 && py <= h + 0.5 && px >= h + 4.5 && px <= h + 4.5 + n && pz >= h - 0.5 &&
-            pz <= h - 0.5 + n)
+    const int h = level / 2;
+    const int n = pyramidLevels - level;
+    return y >= h - 0.5 && y <= h + 0.5 && x >= h + 4.5 && x <= h + 4.5 + n && z >= h - 0.5 && z <= h - 0.5 + n;
+}
+
+// Whether the probe enters a standing level's box that the fish is not already inside. Levels can
+// stand again around the fish (a drop refilling them), and it must always be able to swim out.
+bool entersStandingLevel(float px, float py, float pz, int standingLevels)
+{
+    for (int level = 0; level < standingLevels; ++level)
+        if (insideLevelBox(level, px, py, pz) &&
+            !insideLevelBox(level, camera.centre.x, camera.centre.y, camera.centre.z))
             return true;
-    }
     return false;
 }
 
@@ -49,7 +55,7 @@ bool probeClear(float sign, int standingLevels, bool& probeAboveFloor)
     const float by = py - carryBubble.y;
     const float bz = pz - carryBubble.z;
     if (std::sqrt(bx * bx + by * by + bz * bz) <= probeClearance) return false;
-    return !insideStandingLevel(px, py, pz, standingLevels);
+    return !entersStandingLevel(px, py, pz, standingLevels);
 }
 
 // Swims forwards (sign +1) or backwards (-1) for this frame. The probe looks one unit ahead, so a
@@ -119,17 +125,54 @@ void turnByCursorOffset(int cursorX, int cursorY)
     if (height > tiltLimit || height < -tiltLimit) tiltEye(dy);
 }
 
-bool mouseLookStarted = false;
+namespace {
+bool mouseLookStarted = false;  // the window reached its full-screen size once
+bool pointerCentred = false;    // since the focus came back or the window last changed
+int centredWidth = 0;           // the window size when the pointer was centred
+int centredHeight = 0;
+MouseLookStep lastMouseLookStep = MouseLookStep::wait;
 
-MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight)
+MouseLookStep decideMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+                                  bool focused)
 {
-    if (mouseLookStarted) return MouseLookStep::turn;
-    if (windowWidth <= 0 || windowHeight <= 0) return MouseLookStep::wait;
-    const bool fillsScreen = windowWidth == screenWidth && windowHeight == screenHeight;
-    const bool resized = windowWidth != createdWidth || windowHeight != createdHeight;
-    if (!fillsScreen && !resized) return MouseLookStep::wait;
-    mouseLookStarted = true;
+    if (!focused) {
+        pointerCentred = false;
+        return MouseLookStep::wait;
+    }
+    if (!mouseLookStarted) {
+        if (windowWidth <= 0 || windowHeight <= 0) return MouseLookStep::wait;
+        const bool fillsScreen = windowWidth == screenWidth && windowHeight == screenHeight;
+        const bool resized = windowWidth != createdWidth || windowHeight != createdHeight;
+        if (!fillsScreen && !resized) return MouseLookStep::wait;
+        mouseLookStarted = true;
+    }
+    if (pointerCentred && windowWidth == centredWidth && windowHeight == centredHeight) return MouseLookStep::turn;
+    pointerCentred = true;
+    centredWidth = windowWidth;
+    centredHeight = windowHeight;
     return MouseLookStep::centrePointer;
+}
+}  // namespace
+
+MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+                                bool focused)
+{
+    lastMouseLookStep = decideMouseLookStep(screenWidth, screenHeight, createdWidth, createdHeight, focused);
+    return lastMouseLookStep;
+}
+
+void restartMouseLook()
+{
+    pointerCentred = false;
+    lastMouseLookStep = MouseLookStep::wait;
+}
+
+bool clickCounts() { return lastMouseLookStep == MouseLookStep::turn; }
+
+void resetMouseLook()
+{
+    mouseLookStarted = false;
+    restartMouseLook();
 }
 
 void updateMovement()

@@ -20,13 +20,24 @@ void moveAlongView(float step, bool vertical);
 
 // Turns and tilts the view from a cursor position relative to the window centre (one pixel is 0.001 rad).
 void turnByCursorOffset(int cursorX, int cursorY);
-// Mouse look starts once the window has its full-screen size and the pointer has been put at its
-// centre; until then wherever the pointer happened to be at launch is no movement of the player's.
+// Mouse look runs only while the game's window has the keyboard focus; without it the pointer
+// belongs to the other windows. It starts once the window has its full-screen size. Each time it
+// (re)starts, at launch, when the focus comes back, after a resize or restartMouseLook, the first
+// frame only puts the pointer at the window centre: where the pointer was meanwhile is no movement
+// of the player's.
 enum class MouseLookStep { wait, centrePointer, turn };
-extern bool mouseLookStarted;
-// The step for this frame, from the current window size against the screen's and the size the window
-// was created with (with several monitors full screen is one monitor, smaller than the X screen).
-MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight);
+// The step for this frame, from the focus and the current window size against the screen's and the
+// size the window was created with (with several monitors full screen is one monitor, smaller than
+// the X screen).
+MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+                                bool focused);
+// The window was moved or hidden (minimised): the next frame with the focus centres the pointer again.
+void restartMouseLook();
+// Whether a left click is the player's: only while mouse look turns. A click that comes before that,
+// such as the one that gives the window the focus back, was aimed at the window, not at the bubble.
+bool clickCounts();
+// As at launch.
+void resetMouseLook();
 
 // Reads the pointer, warps it back to the window centre and turns by the offset.
 void updateMouseLook();

@@ -1,4 +1,4 @@
-// Mouse look: the pointer's offset from the window centre since the last warp turns the view.
+// Mouse look while the game's window has the focus: the pointer's offset from the centre turns the view.
 #include "app/camera.h"
 
 #include "app/frame.h"
@@ -10,7 +10,7 @@ void updateMouseLook()
 {
     const MouseLookStep step =
         nextMouseLookStep(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
-                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT));
+                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), windowHasFocus());
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
         warpPointer(windowWidth / 2, windowHeight / 2);

@@ -10,6 +10,7 @@
 #include "render/overlay.h"
 #include "render/reflection.h"
 #include "render/scene.h"
+#include "render/selection.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -95,10 +96,8 @@ void drawFrame()
     glPopMatrix();
     glEnable(GL_TEXTURE_2D);
 
-    // A picking frame draws nothing visible: presenting it would flash an empty picture.
-    GLint renderMode = GL_RENDER;
-    glGetIntegerv(GL_RENDER_MODE, &renderMode);
-    if (renderMode == GL_RENDER) glutSwapBuffers();
+    // A pick frame draws nothing visible: presenting it would flash an empty picture.
+    if (!pickFrame) glutSwapBuffers();
 }
 
 void onDisplay() { drawFrame(); }

@@ -1,7 +1,10 @@
-// The keyboard and mouse callbacks registered with the window system.
+// The keyboard, mouse and window-change callbacks registered with the window system.
 #pragma once
 
 void onKeyDown(unsigned char key, int x, int y);
 void onKeyUp(unsigned char key, int x, int y);
 void onSpecialKey(int code, int x, int y);
 void onMouse(int button, int state, int x, int y);
+// The window moved (another monitor, say) or was hidden (minimised): mouse look starts afresh.
+void onWindowMoved(int x, int y);
+void onWindowStatus(int state);

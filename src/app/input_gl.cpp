@@ -1,6 +1,7 @@
-// Keyboard and mouse callbacks: keys only record state for the frame; a left click picks or drops.
+// Keyboard, mouse and window callbacks: keys only record state for the frame; a left click picks or drops.
 #include "app/input.h"
 
+#include "app/camera.h"
 #include "app/frame.h"
 #include "app/keytable.h"
 #include "app/picking.h"
@@ -13,7 +14,10 @@
 
 namespace {
 constexpr int gameWindow = 1;
-}
+
+// Only valid inside a keyboard callback: tells Ctrl+I from Tab, Ctrl+H from Backspace, Ctrl+M from Enter.
+bool ctrlDown() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
+}  // namespace
 
 void onKeyDown(unsigned char key, int, int)
 {
@@ -21,10 +25,10 @@ void onKeyDown(unsigned char key, int, int)
         glutDestroyWindow(gameWindow);
         std::exit(0);
     }
-    pressCharacterKey(key);
+    pressCharacterKey(key, ctrlDown());
 }
 
-void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key); }
+void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key, ctrlDown()); }
 
 void onSpecialKey(int code, int, int)
 {
@@ -43,10 +47,17 @@ void onSpecialKey(int code, int, int)
 
 void onMouse(int button, int state, int x, int y)
 {
-    if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON) return;
+    if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowWidth / 2, windowHeight / 2);
     if (carryBubble.carried)
         dropCarriedBubble();
     else
         pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
+}
+
+void onWindowMoved(int, int) { restartMouseLook(); }
+
+void onWindowStatus(int state)
+{
+    if (state == GLUT_HIDDEN) restartMouseLook();
 }

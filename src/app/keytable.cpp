@@ -6,11 +6,16 @@ unsigned char KeyTable[keyTableSize] = {};
 namespace {
 // Entries set by a character key still held down, as opposed to special-key toggles.
 bool heldByPress[keyTableSize] = {};
+// Entries from 1 to 26 set by a letter pressed with Ctrl, as opposed to Tab, Backspace or Enter.
+bool heldAsControlForm[keyTableSize] = {};
 
-// A letter key arrives as its lower-case, upper-case or control character (Ctrl+w is 23).
-bool isLetterForm(unsigned char key)
+bool isControlCode(unsigned char key) { return key >= 1 && key <= 26; }
+
+// A letter key arrives as its lower-case, upper-case or control character (Ctrl+w is 23); a control
+// code counts as a letter only when Ctrl was down.
+bool isLetterForm(unsigned char key, bool withCtrl)
 {
-    return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= 1 && key <= 26);
+    return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (isControlCode(key) && withCtrl);
 }
 
 // The function keys, the arrows and the navigation block; the window system's own codes for
@@ -18,26 +23,29 @@ bool isLetterForm(unsigned char key)
 bool isClassicSpecialKey(int code) { return (code >= 1 && code <= 12) || (code >= 100 && code <= 108); }
 }  // namespace
 
-void pressCharacterKey(unsigned char key)
+void pressCharacterKey(unsigned char key, bool withCtrl)
 {
     KeyTable[key] = 1;
     heldByPress[key] = true;
+    heldAsControlForm[key] = isControlCode(key) && withCtrl;
 }
 
-void releaseCharacterKey(unsigned char key)
+void releaseCharacterKey(unsigned char key, bool withCtrl)
 {
     KeyTable[key] = 0;
     heldByPress[key] = false;
-    if (!isLetterForm(key)) return;
+    heldAsControlForm[key] = false;
+    if (!isLetterForm(key, withCtrl)) return;
     // Shift or Ctrl pressed or let go while the letter was down change the code its release arrives
     // with: end whichever of the letter's forms a press set, and leave toggles alone.
     const unsigned char lower = static_cast<unsigned char>(key <= 26 ? key + 'a' - 1 : key | 0x20);
     const unsigned char forms[] = {lower, static_cast<unsigned char>(lower - 0x20),
                                    static_cast<unsigned char>(lower - 'a' + 1)};
     for (unsigned char form : forms) {
-        if (!heldByPress[form]) continue;
+        if (!heldByPress[form] || (isControlCode(form) && !heldAsControlForm[form])) continue;
         KeyTable[form] = 0;
         heldByPress[form] = false;
+        heldAsControlForm[form] = false;
     }
 }
 
@@ -53,5 +61,6 @@ void clearKeyTable()
     for (int entry = 0; entry < keyTableSize; ++entry) {
         KeyTable[entry] = 0;
         heldByPress[entry] = false;
+        heldAsControlForm[entry] = false;
     }
 }

@@ -6,9 +6,13 @@ constexpr int keyTableSize = 256;
 // Character keys and special keys share entries: F8 and Backspace are 8, F9 and Tab 9, Left and 'd' 100.
 extern unsigned char KeyTable[keyTableSize];
 
-void pressCharacterKey(unsigned char key);
-// Clears the key's entry; for a letter also the entries its other forms (other case, Ctrl) set while held.
-void releaseCharacterKey(unsigned char key);
+// withCtrl: Ctrl was down, so a code from 1 to 26 is a letter's control form (Ctrl+I is 9); without
+// it such a code is a key of its own (Tab 9, Backspace 8, Enter 13).
+void pressCharacterKey(unsigned char key, bool withCtrl);
+// Clears the key's entry; for a letter also the entries its other forms (other case, Ctrl) set while
+// held. Tab, Backspace and Enter share codes with Ctrl+I, H and M: a letter's release ends such an
+// entry only when a press of the letter with Ctrl set it.
+void releaseCharacterKey(unsigned char key, bool withCtrl);
 // Flips the entry of a function, arrow or navigation key and returns its new value; any other code
 // (modifiers, keys outside that set) changes nothing and gives -1.
 int toggleSpecialKey(int code);

@@ -11,6 +11,8 @@ int main(int argc, char** argv)
     // Double-buffered RGBA with depth, stencil (the mirror) and multisampling, chosen before glutInit.
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL | GLUT_MULTISAMPLE);
     glutInit(&argc, argv);
+    // Without a window manager full screen keeps the window's position, which is (1, 1) by default.
+    glutInitWindowPosition(0, 0);
     glutCreateWindow("Reefward");
     // Full screen from the top-left corner makes window and screen pointer coordinates the same.
     glutFullScreen();
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
     glutKeyboardUpFunc(onKeyUp);
     glutSpecialFunc(onSpecialKey);
     glutMouseFunc(onMouse);
+    glutPositionFunc(onWindowMoved);
+    glutWindowStatusFunc(onWindowStatus);
     glutReshapeFunc(onReshape);
     glutDisplayFunc(onDisplay);
     glutTimerFunc(1, onTimer, 1);

@@ -1,14 +1,20 @@
-// Picking the free bubble with a one-pixel GL selection frame around a click.
+// Picking the free bubble: one whole frame through a one-pixel region around the click, its hit
+// records worked out by the game.
 #pragma once
+
+#include "render/selection.h"
 
 #include <cstdint>
 
-constexpr int selectionBufferWords = 64;
-
 void pickAt(int x, int y);
-// The two halves around the selection frame: selection mode with the picking projection at (x, y),
-// then back to rendering; endPickFrame returns the hit count (-1 when the buffer overflowed).
+// The two halves around the pick frame: the pick projection at (x, y) and the game's own records,
+// then the view projection back; endPickFrame fills the buffer given to beginPickFrame and returns
+// the hit count (-1 when the records did not fit).
 void beginPickFrame(int x, int y, std::uint32_t* buffer);
 int endPickFrame();
+// The pick projection alone: pushed on the projection stack, the modelview matrix left current;
+// popped again.
+void pushPickProjection(int x, int y);
+void popPickProjection();
 // Prints every hit record and takes the bubble when a record of name 10 or more lies near enough.
 void processHits(int hitCount, const std::uint32_t* buffer);

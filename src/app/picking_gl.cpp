@@ -1,4 +1,5 @@
-// Picking: one whole frame in GL selection mode through a one-pixel region around the click.
+// Picking: one whole frame through a one-pixel region around the click, with the game working out
+// GL's hit records itself; GL stays in its render mode and nothing of the frame is shown.
 #include "app/picking.h"
 
 #include "app/frame.h"
@@ -14,17 +15,14 @@ constexpr double pickFieldOfView = 60.0;
 constexpr double pickAspect = 1.0;
 constexpr double pickNear = 0.0001;
 constexpr double pickFar = 1000.0;
+
+std::uint32_t* pickBuffer = nullptr;
 }  // namespace
 
-void beginPickFrame(int x, int y, std::uint32_t* buffer)
+void pushPickProjection(int x, int y)
 {
-    std::fill(buffer, buffer + selectionBufferWords, 0u);
-    glSelectBuffer(selectionBufferWords, buffer);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(0);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -33,14 +31,30 @@ void beginPickFrame(int x, int y, std::uint32_t* buffer)
     glMatrixMode(GL_MODELVIEW);
 }
 
-int endPickFrame()
+void popPickProjection()
 {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
-    return glRenderMode(GL_RENDER);
 }
 
-// No buffer swap here: the selection frame draws nothing visible, so presenting it would only flash.
+void beginPickFrame(int x, int y, std::uint32_t* buffer)
+{
+    pickBuffer = buffer;
+    std::fill(buffer, buffer + selectionBufferWords, 0u);
+    startRecords(pickRecords);
+    pickFrame = true;
+    pushPickProjection(x, y);
+}
+
+int endPickFrame()
+{
+    popPickProjection();
+    pickFrame = false;
+    const int hits = finishRecords(pickRecords);
+    std::copy(pickRecords.words, pickRecords.words + selectionBufferWords, pickBuffer);
+    return hits;
+}
+
 void pickAt(int x, int y)
 {
     std::uint32_t buffer[selectionBufferWords];

@@ -2,6 +2,7 @@
 #include "game/carry_bubble.h"
 
 #include "game/pyramid.h"
+#include "render/selection.h"
 
 #include <GL/gl.h>
 
@@ -11,7 +12,7 @@ void drawCarriedBubble()
     glMaterialfv(GL_FRONT, GL_AMBIENT, carryBubble.ambient);
     glMaterialfv(GL_FRONT, GL_SPECULAR, carryBubble.specular);
     glTranslatef(carryBubble.x, carryBubble.y, carryBubble.z);
-    glLoadName(static_cast<GLuint>(carryBubble.selectionName));
+    loadSelectionName(static_cast<unsigned>(carryBubble.selectionName));
     drawBubbleSphere(carryBubble.radius);
 }
 

@@ -73,8 +73,10 @@ std::array<float, 3> Pyramid::dropOnPyramid(float x, float y, float z, int colou
         removeGroup(placed.x, placed.y, placed.z, colour);
         // Whichever way the last bubbles go, an empty pyramid ends the game.
         if (countLiveBubbles() == 0) clearPyramid();
-        recountStandingLevels();
     }
+    // A placement alone can raise the levels that stand (a bubble above them, or one refilling a
+    // level left standing empty), so the swim probes must know at once.
+    recountStandingLevels();
     groupCount = 0;
     clearVisitedMarks();
     return {placed.x, placed.y, placed.z};

@@ -4,3 +4,6 @@
 // False when no window is current; x and y are then left unchanged.
 bool readPointerPosition(int& x, int& y);
 void warpPointer(int x, int y);
+// Whether key presses go to the game's window: it holds the keyboard focus, or the focus follows the
+// pointer (no window manager) and the pointer is over it.
+bool windowHasFocus();

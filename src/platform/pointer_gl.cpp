@@ -11,6 +11,22 @@ bool currentWindow(Display*& display, Window& window)
     window = glXGetCurrentDrawable();
     return display != nullptr && window != 0;
 }
+
+// Whether `inner` is `outer` or lies inside it (a window manager puts the game's window in a frame).
+bool sameOrInside(Display* display, Window inner, Window outer)
+{
+    while (inner != 0) {
+        if (inner == outer) return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, inner, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (parent == root) return false;
+        inner = parent;
+    }
+    return false;
+}
 }  // namespace
 
 bool readPointerPosition(int& x, int& y)
@@ -35,4 +51,24 @@ void warpPointer(int x, int y)
     if (!currentWindow(display, window)) return;
     XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
     XFlush(display);
+}
+
+bool windowHasFocus()
+{
+    Display* display = nullptr;
+    Window window = 0;
+    if (!currentWindow(display, window)) return false;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (focus == window) return true;
+    if (focus != PointerRoot) return focus != None && sameOrInside(display, focus, window);
+    // The keyboard goes to the top-level window under the pointer.
+    Window root = 0, topLevel = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &topLevel, &rootX, &rootY, &windowX,
+                       &windowY, &buttons))
+        return false;
+    return topLevel != None && sameOrInside(display, window, topLevel);
 }

@@ -9,8 +9,7 @@ struct ObjStruct;
 }
 
 // Exact drawing: pieces wholly outside the current clip volume send no vertices, the mirrored
-// scene is scissored to the mirror, and vertices go out as client-side arrays (in selection and
-// feedback frames always). Off, every vertex of every pass goes out in immediate mode, as GLU's
+// scene is scissored to the mirror, and vertices go out as client-side arrays. Off, every vertex of every pass goes out in immediate mode, as GLU's
 // quadric sends it. The game always runs with it on; tests and the benchmark compare the two.
 extern bool exactDrawing;
 // Part of exact drawing: spheres hidden behind others send no vertices (hiddenSpheres). The game
@@ -82,9 +81,9 @@ extern bool sendNoVertices;
 
 // The one way geometry reaches GL (geometry_gl.cpp). With exactDrawing on, a piece wholly outside
 // the current clip volume sends no vertices but leaves the current normal and texture coordinate
-// as its vertices would have; meshes (indexed over their distinct vertices) and spheres go out as
-// vertex arrays, and particles and the quad too in selection and feedback frames, where this GL
-// library loses the vertex memory of every glBegin/glEnd.
+// as its vertices would have; meshes (indexed over their distinct vertices), spheres and particles
+// go out as vertex arrays. In the pick frame (selection.h) nothing is sent: what would be sent is
+// added to the pick's hit records, and only the current normal and texture coordinate are set.
 void sendSphere(float radius, int slices, int stacks);
 // Which of these spheres (centres x, y, z in the current modelview's coordinates) this pass may
 // leave out, certainly hidden behind the others; none unless the pass draws them to the screen
@@ -98,7 +97,7 @@ void sendPoints(const std::vector<float>& positions);
 void sendQuad(const float texCoords[4][2], const float corners[4][3]);
 
 // Around the mirrored scene: scissor it to where the quad can show, or send none of its vertices
-// when the quad cannot show at all. Only while rendering; the returned state undoes it.
+// when the quad cannot show at all. Never in the pick frame; the returned state undoes it.
 struct QuadLimit {
     bool applied = false;
     bool scissored = false;

@@ -3,6 +3,7 @@
 
 #include "assets/obj_struct.h"
 #include "render/occlusion.h"
+#include "render/selection.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -17,13 +18,6 @@ namespace {
 // large enough that the tests cost little beside the vertices.
 constexpr std::size_t trianglesPerRun = 8;
 
-bool rendering()
-{
-    GLint mode = GL_RENDER;
-    glGetIntegerv(GL_RENDER_MODE, &mode);
-    return mode == GL_RENDER;
-}
-
 // The clip volume of the matrices in force now, within the region the frame can still draw to.
 ClipVolume currentClipVolume()
 {
@@ -34,7 +28,7 @@ ClipVolume currentClipVolume()
 }
 
 // Client-side arrays with no buffer object: unlike glBegin/glEnd, they leave no vertex memory behind
-// in selection and feedback frames. The client state is pushed and popped, so no array setting
+// in feedback frames. The client state is pushed and popped, so no array setting
 // outlives the drawing.
 struct ClientArrays {
     explicit ClientArrays(const float* positions)
@@ -84,7 +78,7 @@ const QuadricSphere& cachedSphere(float radius, int slices, int stacks)
 enum class DepthUse { none, writes, matches };
 
 // Only a pass that draws to the screen may leave anything out: a pick counts every primitive.
-bool drawsToScreen() { return rendering(); }
+bool drawsToScreen() { return !pickFrame; }
 
 DepthUse depthUseOfPass()
 {
@@ -134,6 +128,20 @@ bool sameView(const OcclusionView& a, const OcclusionView& b)
            std::memcmp(a.modelview, b.modelview, sizeof a.modelview) == 0 &&
            std::memcmp(a.viewport, b.viewport, sizeof a.viewport) == 0 && a.depthNear == b.depthNear &&
            a.depthFar == b.depthFar && a.depthBits == b.depthBits;
+}
+
+// The sphere's fans and strips as the pick frame's triangles.
+void selectSphere(const QuadricSphere& sphere)
+{
+    static std::vector<SelectionTriangle> triangles;
+    triangles.clear();
+    for (const SpherePiece& piece : sphere.pieces) {
+        if (piece.kind == SpherePiece::fan)
+            appendTriangleFan(triangles, piece.first, piece.count);
+        else
+            appendQuadStrip(triangles, piece.first, piece.count);
+    }
+    selectTriangles(pickRecords, currentSelectionTransform(), sphere.positions.data(), triangles);
 }
 
 void sendSphereArrays(const QuadricSphere& sphere)
@@ -244,6 +252,12 @@ const std::vector<GLuint>& visibleCorners(const MeshIndex& index, const std::vec
 void sendSphere(float radius, int slices, int stacks)
 {
     const QuadricSphere& sphere = cachedSphere(radius, slices, stacks);
+    if (pickFrame) {
+        const float centre[3] = {0.0f, 0.0f, 0.0f};
+        if (!exactDrawing || !sphereOutside(currentClipVolume(), centre, radius)) selectSphere(sphere);
+        glNormal3fv(sphere.lastNormal);
+        return;
+    }
     if (!exactDrawing || sphere.pieces.empty()) {
         gluSphere(sharedQuadric(), radius, slices, stacks);
         return;
@@ -291,7 +305,7 @@ void skipSphere(float radius, int slices, int stacks) { glNormal3fv(cachedSphere
 
 void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
 {
-    if (!exactDrawing) {
+    if (!exactDrawing && !pickFrame) {
         sendMeshImmediately(mesh, scale);
         return;
     }
@@ -313,8 +327,17 @@ void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
             texCoords.insert(texCoords.end(), {scale * texCoord[0], scale * texCoord[1], 0.0f, 1.0f});
         }
     }
-    const std::vector<GLuint>& visible = visibleCorners(index, positions);
-    if (!visible.empty()) {
+    const std::vector<GLuint>& visible = exactDrawing ? visibleCorners(index, positions) : index.corners;
+    if (pickFrame) {
+        static std::vector<SelectionTriangle> triangles;
+        triangles.clear();
+        for (std::size_t corner = 0; corner + 2 < visible.size(); corner += 3) {
+            const int a = static_cast<int>(visible[corner]), b = static_cast<int>(visible[corner + 1]),
+                      c = static_cast<int>(visible[corner + 2]);
+            triangles.push_back({{a, b, c}, {true, true, true}});
+        }
+        selectTriangles(pickRecords, currentSelectionTransform(), positions.data(), triangles);
+    } else if (!visible.empty()) {
         ClientArrays arrays(positions.data());
         arrays.texCoords(texCoords.data(), 4);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(visible.size()), GL_UNSIGNED_INT, visible.data());
@@ -325,71 +348,70 @@ void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
 
 void sendPoints(const std::vector<float>& positions)
 {
+    if (pickFrame) {
+        selectPoints(pickRecords, currentSelectionTransform(), positions.data(), static_cast<int>(positions.size() / 3));
+        return;
+    }
     if (!exactDrawing) {
         glBegin(GL_POINTS);
         for (std::size_t i = 0; i + 3 <= positions.size(); i += 3) glVertex3fv(&positions[i]);
         glEnd();
         return;
     }
-    const std::vector<float>* sent = &positions;
     // A sprite reaches at most half its size beyond its centre: only one farther off screen than
-    // that, or beyond the near or far plane, can be left out. Selection and feedback keep them all.
-    if (rendering()) {
-        GLfloat size = 1.0f;
-        glGetFloatv(GL_POINT_SIZE, &size);
-        int viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        float projection[16], modelview[16];
-        glGetFloatv(GL_PROJECTION_MATRIX, projection);
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-        const ClipVolume volume = clipVolumeOf(projection, modelview, spriteRegion(size, viewport));
-        static std::vector<float> kept;
-        kept.clear();
-        for (std::size_t i = 0; i + 3 <= positions.size(); i += 3)
-            if (!pointOutside(volume, &positions[i])) kept.insert(kept.end(), &positions[i], &positions[i + 3]);
-        sent = &kept;
-    }
-    if (sent->empty()) return;
-    ClientArrays arrays(sent->data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(sent->size() / 3));
+    // that, or beyond the near or far plane, can be left out.
+    GLfloat size = 1.0f;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    int viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    float projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    const ClipVolume volume = clipVolumeOf(projection, modelview, spriteRegion(size, viewport));
+    static std::vector<float> kept;
+    kept.clear();
+    for (std::size_t i = 0; i + 3 <= positions.size(); i += 3)
+        if (!pointOutside(volume, &positions[i])) kept.insert(kept.end(), &positions[i], &positions[i + 3]);
+    if (kept.empty()) return;
+    ClientArrays arrays(kept.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(kept.size() / 3));
 }
 
 void sendQuad(const float texCoords[4][2], const float corners[4][3])
 {
-    const auto immediately = [&] {
-        glBegin(GL_QUADS);
-        for (int i = 0; i < 4; ++i) {
-            glTexCoord2fv(texCoords[i]);
-            glVertex3fv(corners[i]);
-        }
-        glEnd();
-    };
-    if (!exactDrawing) {
-        immediately();
-        return;
-    }
     float low[3], high[3];
     for (int axis = 0; axis < 3; ++axis) {
         low[axis] = std::min({corners[0][axis], corners[1][axis], corners[2][axis], corners[3][axis]});
         high[axis] = std::max({corners[0][axis], corners[1][axis], corners[2][axis], corners[3][axis]});
     }
-    if (!sendNoVertices && !boxOutside(currentClipVolume(), low, high)) {
-        if (rendering()) {
-            immediately();
-            return;
+    const bool mayShow = !exactDrawing || (!sendNoVertices && !boxOutside(currentClipVolume(), low, high));
+    if (pickFrame) {
+        if (mayShow) {
+            static std::vector<SelectionTriangle> triangles;
+            triangles.clear();
+            appendQuads(triangles, 0, 4);
+            selectTriangles(pickRecords, currentSelectionTransform(), &corners[0][0], triangles);
         }
-        ClientArrays arrays(&corners[0][0]);
-        arrays.texCoords(&texCoords[0][0], 2);
-        glDrawArrays(GL_QUADS, 0, 4);
+        glTexCoord2fv(texCoords[3]);
+        return;
     }
-    glTexCoord2fv(texCoords[3]);
+    if (!mayShow) {
+        glTexCoord2fv(texCoords[3]);
+        return;
+    }
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2fv(texCoords[i]);
+        glVertex3fv(corners[i]);
+    }
+    glEnd();
 }
 
 QuadLimit limitDrawingToQuad(const float corners[4][3])
 {
     QuadLimit limit;
-    // In selection mode the stencil does not bound the hits, so nothing may be limited there.
-    if (!exactDrawing || !rendering()) return limit;
+    // The stencil does not bound a pick's hits, so nothing may be limited in the pick frame.
+    if (!exactDrawing || pickFrame) return limit;
     float projection[16], modelview[16];
     int viewport[4];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);

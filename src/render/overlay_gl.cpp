@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/keytable.h"
 #include "game/pyramid.h"
+#include "render/selection.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -19,7 +20,7 @@ void drawText(const char* text, void* font)
 
 void drawColumnLine(const char* text)
 {
-    glRasterPos2f(static_cast<float>(columnX), static_cast<float>(overlayLineY));
+    setRasterPosition(static_cast<float>(columnX), static_cast<float>(overlayLineY));
     drawText(text, GLUT_BITMAP_8_BY_13);
     overlayLineY += columnLineHeight;
 }
@@ -63,7 +64,7 @@ void drawOverlay()
     beginOverlayProjection();
 
     formatBubblesText(pyramid.countLiveBubbles());
-    glRasterPos2f(static_cast<float>(windowWidth - 160), static_cast<float>(windowHeight - 25));
+    setRasterPosition(static_cast<float>(windowWidth - 160), static_cast<float>(windowHeight - 25));
     drawText(bubblesText, GLUT_BITMAP_HELVETICA_18);
     drawStatusColumn();
 

@@ -11,14 +11,15 @@
 #include "render/frustum.h"
 #include "render/reflection.h"
 #include "render/scene_layout.h"
+#include "render/selection.h"
 
 #include <GL/gl.h>
 
 namespace {
 constexpr float fishShininess = 51.2f;
 constexpr float sceneryShininess = 12.8f;
-constexpr GLuint fishSelectionName = 1;
-constexpr GLuint scenerySelectionName = 0;
+constexpr unsigned fishSelectionName = 1;
+constexpr unsigned scenerySelectionName = 0;
 
 void applyMaterial(const Material& material, float shininess)
 {
@@ -64,7 +65,7 @@ void drawPlayerFish(int causticsPass)
     glTranslatef(camera.centre.x, camera.centre.y, camera.centre.z);
     glRotatef(0.5f * camera.heading, 0.0f, 1.0f, 0.0f);
     glColor3f(0.2f, 0.4f, 0.5f);
-    glLoadName(fishSelectionName);
+    loadSelectionName(fishSelectionName);
     if (causticsPass == 0) stepFishAnimation();
     // In the caustics pass the fish keeps the caustics texture instead of its skin.
     currentFishFrame().draw(1.0f, causticsPass);
@@ -77,7 +78,7 @@ void drawTerrain(bool textured)
     glColor3f(1.0f, 0.0f, 1.0f);
     applyMaterial(sceneryMaterial, sceneryShininess);
     glTranslatef(3.0f, -3.5f, 0.0f);
-    glLoadName(scenerySelectionName);
+    loadSelectionName(scenerySelectionName);
     // The terrain's texture coordinates come from its object-space position, with whatever object
     // planes are current.
     if (textured) {

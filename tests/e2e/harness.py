@@ -1,6 +1,7 @@
 """Drives the real reefward binary on its own Xvfb display: output, X input and screenshots."""
 import os
 import shutil
+import signal
 import socket
 import struct
 import subprocess
@@ -127,9 +128,9 @@ class XConnection:
         self.sock.sendall(struct.pack("<BxHI", 38, 2, self.root))  # QueryPointer
         return struct.unpack("<hh", self._reply("QueryPointer")[16:20])
 
-    def grab(self, width, height):
-        """The screen's top-left width x height pixels (a 24-bit screen) as an Image."""
-        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, 0, 0, width, height, 0xFFFFFFFF))
+    def grab(self, width, height, x=0, y=0):
+        """The screen's width x height pixels from (x, y), top-left by default (a 24-bit screen), as an Image."""
+        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, x, y, width, height, 0xFFFFFFFF))
         pixels = self._reply("GetImage")[32:32 + width * height * 4]  # blue, green, red, pad per pixel
         rgb = bytearray(width * height * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
@@ -148,7 +149,7 @@ class Game:
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
-                 pointer_at=None, env=None):
+                 pointer_at=None, env=None, window_manager=None):
         self.binary = os.path.abspath(binary)
         self.cwd = cwd or os.getcwd()
         self.extra_env = dict(env or {})
@@ -156,6 +157,9 @@ class Game:
         # its last client disconnects, so a connection of ours holds it there while the game starts.
         self.pointer_at = pointer_at
         self.pointer_holder = None
+        # A window manager's command, started on the display before the game (None: no window manager).
+        self.window_manager = window_manager
+        self.window_manager_process = None
         self.display = f":{display}" if display is not None else None
         self.faketime = faketime
         self.size = size
@@ -169,11 +173,20 @@ class Game:
 
     # -- lifetime --------------------------------------------------------------
     def __enter__(self):
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.stop()  # a start that fails half way leaves no Xvfb or window manager behind
+            raise
         return self
 
-    def __exit__(self, *exc):
-        self.stop()
+    def __exit__(self, exc_type, *exc):
+        try:
+            self.stop()
+        except TestFailure as left_behind:
+            if exc_type is None:
+                raise
+            print(f"also: {left_behind}", flush=True)  # the test's own failure comes first
         return False
 
     def start(self):
@@ -201,6 +214,8 @@ class Game:
             if time.time() > deadline:
                 fail("start", f"Xvfb did not come up on {self.display}")
             time.sleep(0.2)
+        if self.window_manager:
+            self._start_window_manager()
         if self.pointer_at:
             self.pointer_holder = XConnection(self.display)
             self.pointer_holder.warp(*self.pointer_at)
@@ -211,10 +226,35 @@ class Game:
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
+        # A group of its own: faketime and the launcher run the game as their child, and stopping
+        # must end the game itself, not only the process started here.
         self.process = subprocess.Popen(
             command, cwd=self.cwd, env=game_env, stdout=subprocess.PIPE,
-            stderr=open(self.stderr_path, "wb"))
+            stderr=open(self.stderr_path, "wb"), start_new_session=True)
         threading.Thread(target=self._read_output, daemon=True).start()
+
+    def _start_window_manager(self):
+        """Xvfb resets when its last client leaves (xdpyinfo just did) and turns away a client that
+        connects meanwhile: a window manager that exits at once is started again."""
+        self.window_manager_log = os.path.join(self.workdir, "window_manager.txt")
+        for _ in range(5):
+            with open(self.window_manager_log, "wb") as log:
+                self.window_manager_process = subprocess.Popen(
+                    self.window_manager, env=self.env, stdout=log, stderr=subprocess.STDOUT)
+            deadline = time.time() + 20
+            while subprocess.run(["wmctrl", "-m"], env=self.env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL).returncode != 0:
+                if self.window_manager_process.poll() is not None or time.time() > deadline:
+                    break
+                time.sleep(0.2)
+            else:
+                return
+            if self.window_manager_process.poll() is None:
+                break
+            time.sleep(0.5)
+        with open(self.window_manager_log, "rb") as log:
+            said = log.read().decode(errors="replace")[-1000:]
+        fail("start", f"the window manager {self.window_manager[0]} did not come up: {said!r}")
 
     def _read_output(self):
         while True:
@@ -225,15 +265,46 @@ class Game:
                 self._output.append(chunk.decode(errors="replace"))
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.kill()
+        """Ends the game's whole process group and Xvfb; fails when a game process outlives that."""
+        survivors = []
+        if self.process:
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
             self.process.wait()
+            survivors = self._group_members(self.process.pid, timeout=10)
         if self.pointer_holder:
             self.pointer_holder.close()
+        if self.window_manager_process:
+            self.window_manager_process.kill()
+            self.window_manager_process.wait()
         if self.xvfb:
             self.xvfb.kill()
             self.xvfb.wait()
         shutil.rmtree(self.workdir, ignore_errors=True)
+        if survivors:
+            fail("stop", f"game processes still running after the test: {survivors}")
+
+    @staticmethod
+    def _group_members(group, timeout):
+        """The live processes of a process group, after waiting up to timeout for it to empty."""
+        deadline = time.time() + timeout
+        while True:
+            members = []
+            for entry in os.listdir("/proc"):
+                if not entry.isdigit():
+                    continue
+                try:
+                    with open(f"/proc/{entry}/stat") as stat:
+                        fields = stat.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                if int(fields[2]) == group and fields[0] != "Z":  # state, parent, group
+                    members.append(int(entry))
+            if not members or time.time() > deadline:
+                return members
+            time.sleep(0.1)
 
     # -- output ----------------------------------------------------------------
     def output(self):
@@ -305,6 +376,23 @@ class Game:
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
 
+    def window_id(self, name="Reefward", timeout=20):
+        """The X window id of the (first) window called exactly `name`, waiting for it to appear."""
+        deadline = time.time() + timeout
+        while True:
+            out = subprocess.run(["xdotool", "search", "--name", f"^{name}$"], env=self.env,
+                                 capture_output=True, text=True).stdout.split()
+            if out:
+                return int(out[0])
+            if time.time() > deadline:
+                fail("window", f"no window called {name!r} within {timeout} s")
+            time.sleep(0.1)
+
+    def focused_window(self):
+        """The window that holds the keyboard focus (xdotool's view of it), or None."""
+        result = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
+        return int(result.stdout.split()[0]) if result.returncode == 0 and result.stdout.split() else None
+
     def x_connection(self):
         """A connection of our own to the X server: a quick pointer and quick screenshots."""
         return XConnection(self.display)
@@ -339,12 +427,14 @@ class Game:
                                    step, f"region {region} did not change")
 
     def wait_for_picture(self, timeout=60, step="first frame"):
-        """Waits until the game has drawn something other than a single flat colour."""
-        def drawn(shot):
+        """Waits until the game's picture fills the screen. The window first opens small at the
+        top-left and goes full screen after its first frames; the empty screen is black, and the
+        game's picture is nowhere pure black."""
+        def fills_screen(shot):
             w, h = shot.width, shot.height
-            samples = {shot.pixel(5, 5), shot.pixel(w // 2, h // 2), shot.pixel(w - 5, h - 5)}
-            return len(samples) > 1 or shot.pixel(w // 2, h // 2) != (0, 0, 0)
-        return self._wait_for_shot(drawn, timeout, 0.5, step, "nothing drawn")
+            points = [(x, y) for x in (5, w // 2, w - 6) for y in (5, h // 2, h - 6)]
+            return all(shot.pixel(x, y) != (0, 0, 0) for x, y in points)
+        return self._wait_for_shot(fills_screen, timeout, 0.5, step, "no full-screen picture")
 
 
 def run(test_functions):

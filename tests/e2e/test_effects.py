@@ -21,8 +21,19 @@ def mean_brightness(image, region):
 def start(game):
     game.wait_for_output("Loading Animations...", timeout=120, step="loading")
     game.wait_for_picture(timeout=60)
-    # Let the emitters fill up: the glow lives 4 s.
-    time.sleep(4)
+
+
+def look_for(game, step, what, region, predicate, wanted, timeout=60):
+    """Counts the pixels in region that satisfy predicate, picture after picture, until wanted
+    have been seen. An emitter emits at most once a frame, so how densely it fills one picture
+    depends on the frame rate; how long it keeps showing does not."""
+    seen = pictures = 0
+    deadline = time.time() + timeout
+    while seen < wanted:
+        if time.time() > deadline:
+            fail(step, f"only {seen} {what} pixels in {pictures} pictures over {timeout} s")
+        seen += game.screenshot().count_matching(region, predicate)
+        pictures += 1
 
 
 def turn(game, pixels):
@@ -42,24 +53,17 @@ def test_caustics_glow_and_bubbles_in_the_starting_view(binary):
     with Game(binary) as game:
         start(game)
         first = game.screenshot()
-        time.sleep(1.0)
-        second = game.screenshot()
-
         # The caustics pattern moves over the sand, while its overall light stays the same and the
         # open water, which has no surface to carry caustics, does not change at all.
-        moved = first.difference(second, SEA_FLOOR)
-        if moved < 2.0:
-            fail("caustics", f"sea floor changed by only {moved:.2f} per channel in a second")
+        second = game.wait_for_change(first, SEA_FLOOR, threshold=2.0, step="caustics")
         before, after = mean_brightness(first, SEA_FLOOR), mean_brightness(second, SEA_FLOOR)
         if abs(before - after) > 0.15 * before:
             fail("caustics", f"sea floor brightness jumped from {before:.1f} to {after:.1f}")
         if first.difference(second, OPEN_WATER) > 0.1:
             fail("caustics", "the open water changed as well")
 
-        # The glow fountain: near-white sprites piled up above the first volcano.
-        glowing = second.count_matching(ABOVE_FIRST_VOLCANO, lambda p: min(p) > 200)
-        if glowing < 300:
-            fail("glow", f"only {glowing} glowing pixels above the first volcano")
+        # The glow fountain: near-white sprites above the first volcano.
+        look_for(game, "glow", "glowing", ABOVE_FIRST_VOLCANO, lambda p: min(p) > 200, 300)
 
         # Bubbles: light rings in the water above the fish, and nowhere else at that height.
         # They come in random bursts (each lives 7 s and counts against a limit drawn anew every
@@ -89,15 +93,11 @@ def test_smoke_rises_from_the_second_volcano(binary):
         # volcano (22, -3.4, 15) to the right of it.
         for _ in range(3):
             turn(game, 524)
-        time.sleep(3)
-        picture = game.screenshot()
         # The smoke darkens the water where its sprites are bright: a dark column above the
         # pyramid, where otherwise only the plain water colour shows.
         column = (930, 0, 110, 150)
-        dark = picture.count_matching(column, lambda p: sum(p) < 200)
-        if dark < 150:
-            fail("smoke", f"only {dark} dark smoke pixels above the second volcano")
-        water = picture.pixel(200, 60)
+        look_for(game, "smoke", "dark smoke", column, lambda p: sum(p) < 200, 150)
+        water = game.screenshot().pixel(200, 60)
         if sum(water) < 250:
             fail("smoke", f"the open water itself is dark: {water}")
 

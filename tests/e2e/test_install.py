@@ -1,6 +1,7 @@
 """The installed game: the Debian package unpacked into a temporary root and a moved `cmake --install`
 prefix, each started through its launcher from an unrelated folder under Xvfb; the launcher's hand-over;
-the menu entry, the icons, the manual page and lintian's verdict on the package. Takes the build folder."""
+the menu entry, the software centres' metadata, the copyright file, the icons, the manual page and lintian's
+verdict on the package. Takes the build folder."""
 import atexit
 import functools
 import os
@@ -8,6 +9,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+from xml.etree import ElementTree
 
 from harness import Game, fail, run
 from test_startup import check_loading_lines, escape_ends_with_status_zero
@@ -17,6 +19,7 @@ atexit.register(shutil.rmtree, SCRATCH, ignore_errors=True)
 
 LAUNCHER = os.path.join("games", "reefward")
 GAME = os.path.join("lib", "games", "reefward", "reefward")
+APP_ID = "org.reefward.Reefward"
 
 
 def scratch_folder(name):
@@ -108,7 +111,7 @@ def test_launcher_hands_every_argument_over_unchanged(build_dir):
 
 def test_menu_entry_validates_and_names_what_is_installed(build_dir):
     usr = unpacked_package(build_dir)
-    entry = os.path.join(usr, "share", "applications", "reefward.desktop")
+    entry = os.path.join(usr, "share", "applications", APP_ID + ".desktop")
     result = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
     if result.returncode != 0 or result.stdout or result.stderr:
         fail("desktop entry", f"desktop-file-validate: {result.returncode} {result.stdout}{result.stderr}")
@@ -125,6 +128,54 @@ def test_menu_entry_validates_and_names_what_is_installed(build_dir):
             fail("icon", f"{icon}: {geometry}")
 
 
+def project_version(build_dir):
+    with open(os.path.join(build_dir, "CMakeCache.txt")) as f:
+        return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", f.read(), re.MULTILINE).group(1)
+
+
+def package_fields(build_dir):
+    return dict(re.findall(r"^(\w[\w-]*): (.*)$", checked(["dpkg-deb", "--field", package(build_dir)], "dpkg-deb").stdout,
+                           re.MULTILINE))
+
+
+def test_software_centre_metadata_validates_and_matches_the_package(build_dir):
+    usr = unpacked_package(build_dir)
+    metainfo = os.path.join(usr, "share", "metainfo", APP_ID + ".metainfo.xml")
+    result = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], capture_output=True, text=True)
+    # Any warning or error line (W: or E:) fails it as surely as the exit status.
+    if result.returncode != 0 or re.search(r"^[WE]: ", result.stdout, re.MULTILINE):
+        fail("metainfo", f"appstreamcli validate: {result.returncode} {result.stdout}{result.stderr}")
+    component = ElementTree.parse(metainfo).getroot()
+    if component.findtext("id") != APP_ID or component.get("type") != "desktop-application":
+        fail("metainfo", f"component {component.get('type')} {component.findtext('id')!r}")
+    launchable = component.findtext("launchable[@type='desktop-id']")
+    if not os.path.isfile(os.path.join(usr, "share", "applications", launchable or "")):
+        fail("metainfo", f"the launchable {launchable!r} is not an installed desktop entry")
+    if component.findtext("provides/binary") != "reefward" or component.findtext("project_license") != "MIT":
+        fail("metainfo", "provides no reefward binary, or names another licence")
+    versions = [release.get("version") for release in component.iterfind("releases/release")]
+    if versions[:1] != [package_fields(build_dir)["Version"]]:
+        fail("metainfo", f"latest release {versions[:1]} is not the package's version {package_fields(build_dir)}")
+
+
+def test_copyright_licenses_every_shipped_file_under_expat(build_dir):
+    with open(os.path.join(unpacked_package(build_dir), "share", "doc", "reefward", "copyright")) as f:
+        blocks = f.read().strip().split("\n\n")
+    fields = [dict(re.findall(r"^([\w-]+): ?(.*)$", block, re.MULTILINE)) for block in blocks]
+    if not fields[0].get("Format", "").startswith("https://www.debian.org/doc/packaging-manuals/copyright-format/"):
+        fail("copyright", f"not in the machine-readable format: {fields[0]}")
+    files = [(block["Files"], block.get("License")) for block in fields if "Files" in block]
+    if files != [("*", "Expat")]:
+        fail("copyright", f"the shipped files are not all under Expat: {files}")
+    # The stand-alone licence paragraph holds the full text: the LICENSE file's words from its grant on.
+    texts = [block.split("\n", 1)[1] for block in blocks if block.startswith("License: Expat\n")]
+    with open("LICENSE") as f:
+        licence = f.read()
+    words = lambda text: " ".join(word for word in text.split() if word != ".")
+    if len(texts) != 1 or words(texts[0]) != words(licence[licence.index("Permission is hereby granted"):]):
+        fail("copyright", "no stand-alone Expat paragraph with the licence's full text")
+
+
 def test_manual_page_renders_without_warnings(build_dir):
     page = os.path.join(unpacked_package(build_dir), "share", "man", "man6", "reefward.6.gz")
     # man drops the formatter's warnings when its output is no terminal, unless told to keep them.
@@ -133,7 +184,7 @@ def test_manual_page_renders_without_warnings(build_dir):
     if result.returncode != 0 or result.stderr:
         fail("manual page", f"man ended with {result.returncode}: {result.stderr}")
     text = " ".join(re.sub(".\b", "", result.stdout).split())  # without overstrikes and line breaks
-    for expected in ("REEFWARD(6)", "CONTROLS", "Escape", "/usr/share/games/reefward/models/",
+    for expected in ("REEFWARD(6)", f"Reefward {project_version(build_dir)}", "CONTROLS", "Escape", "/usr/share/games/reefward/models/",
                      "Loading Animations...", "a grey 1x1 image stands in"):
         if expected not in text:
             fail("manual page", f"{expected!r} missing from the rendered page")
@@ -157,26 +208,24 @@ def test_committed_icons_are_what_the_icon_renderer_draws(build_dir):
 
 
 def test_package_fields_and_lintian(build_dir):
-    deb = package(build_dir)
-    fields = dict(re.findall(r"^(\w[\w-]*): (.*)$",
-                             checked(["dpkg-deb", "--field", deb], "dpkg-deb").stdout, re.MULTILINE))
-    with open(os.path.join(build_dir, "CMakeCache.txt")) as f:
-        version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", f.read(), re.MULTILINE).group(1)
-    expected = {"Package": "reefward", "Version": version, "Section": "games"}
+    fields = package_fields(build_dir)
+    expected = {"Package": "reefward", "Version": project_version(build_dir), "Section": "games"}
     if {k: fields.get(k) for k in expected} != expected:
         fail("package fields", f"{fields}")
     # Worked out from the binary by dpkg-shlibdeps: the libraries the game links.
     for library in ("libdevil", "glut", "libgl", "libc6"):
         if library not in fields.get("Depends", ""):
             fail("package fields", f"no {library} in Depends: {fields.get('Depends')!r}")
-    result = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True)
-    errors = [line for line in result.stdout.splitlines() if line.startswith("E:")]
-    if result.returncode != 0 or errors:
+    result = subprocess.run(["lintian", "--fail-on", "error,warning", package(build_dir)], capture_output=True, text=True)
+    complaints = [line for line in result.stdout.splitlines() if line.startswith(("E:", "W:"))]
+    if result.returncode != 0 or complaints:
         fail("lintian", f"status {result.returncode}: {result.stdout}{result.stderr}")
 
 
 if __name__ == "__main__":
     run([test_unpacked_package_plays_from_any_folder, test_moved_install_prefix_plays_from_any_folder,
          test_launcher_hands_every_argument_over_unchanged, test_menu_entry_validates_and_names_what_is_installed,
+         test_software_centre_metadata_validates_and_matches_the_package,
+         test_copyright_licenses_every_shipped_file_under_expat,
          test_manual_page_renders_without_warnings, test_committed_icons_are_what_the_icon_renderer_draws,
          test_package_fields_and_lintian])

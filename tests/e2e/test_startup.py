@@ -1,9 +1,13 @@
-"""The real game under Xvfb: loading lines in order, a full-screen window, Escape ends it with status 0."""
+"""The real game under Xvfb: loading lines in order, a full-screen window whose first frame is open
+water, Escape ends it with status 0."""
 import re
 import subprocess
 import time
 
 from harness import Game, fail, run
+
+WATER = (26, 140, 153)  # the clear colour (0.1, 0.55, 0.6), the same as the fog's, in 8 bits
+FIRST_FRAME_COLUMN = 100  # inside the window at its created size as well as full screen
 
 LOADING_LINES = [
     "Loading Reefward. Please Wait...\n",
@@ -12,6 +16,10 @@ LOADING_LINES = [
     "Loading Textures...\n",
     "Loading Animations...\n",
 ]
+
+
+def is_water(pixel):
+    return sum(abs(a - b) for a, b in zip(pixel, WATER)) <= 8
 
 
 def check_loading_lines(game, step):
@@ -51,12 +59,37 @@ def test_loads_fills_the_screen_and_quits_on_escape(binary):
         check_loading_lines(game, "loading")
         game.wait_for_picture(timeout=60)
         geometry = window_geometry(game)
-        # Without a window manager the X border of one pixel may shift the drawable by (1, 1).
         covers = (geometry["Width"], geometry["Height"]) == (1280, 720) and \
-            geometry["Absolute upper-left X"] in (0, 1) and geometry["Absolute upper-left Y"] in (0, 1)
+            geometry["Absolute upper-left X"] == 0 and geometry["Absolute upper-left Y"] == 0
         if not covers:
             fail("full screen", f"window geometry {geometry} does not cover the 1280x720 screen")
+        # Open water above the horizon reaches the top row and the left column: no dark strip.
+        shot = game.screenshot()
+        for pixel in ((640, 0), (0, 100), (0, 0)):
+            if not is_water(shot.pixel(*pixel)):
+                fail("edges", f"pixel {pixel} is {shot.pixel(*pixel)}, not the water's colour {WATER}")
         escape_ends_with_status_zero(game)
+
+
+def test_the_first_frame_is_the_waters_colour(binary):
+    with Game(binary) as game:
+        screen = game.x_connection()
+        try:
+            # A column of the window, read every few milliseconds: far quicker than a frame, so the
+            # first picture that is not the black of the empty screen is the game's first frame.
+            deadline = time.time() + 120
+            while True:
+                column = screen.grab(1, 720, x=FIRST_FRAME_COLUMN)
+                if any(column.pixel(0, y) != (0, 0, 0) for y in range(720)):
+                    break
+                if game.process.poll() is not None or time.time() > deadline:
+                    fail("first frame", "the game drew nothing")
+                time.sleep(0.002)
+        finally:
+            screen.close()
+        top = [column.pixel(0, y) for y in range(0, 40)]
+        if not all(is_water(pixel) for pixel in top):
+            fail("first frame", f"open water in the first frame is {set(top)}, not the water's colour {WATER}")
 
 
 def test_an_argument_of_its_own_changes_nothing(binary):
@@ -67,4 +100,5 @@ def test_an_argument_of_its_own_changes_nothing(binary):
 
 
 if __name__ == "__main__":
-    run([test_loads_fills_the_screen_and_quits_on_escape, test_an_argument_of_its_own_changes_nothing])
+    run([test_loads_fills_the_screen_and_quits_on_escape, test_an_argument_of_its_own_changes_nothing,
+         test_the_first_frame_is_the_waters_colour])

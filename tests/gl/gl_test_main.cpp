@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -23,6 +24,15 @@ int main(int argc, char** argv)
     glutInit(&argc, argv);
     glutCreateWindow("Reefward tests");
     glutDisplayFunc([] {});
+    // A run meant for another renderer must not pass on a silent fall-back to the default one.
+    if (const char* wanted = std::getenv("REEFWARD_GL_TESTS_RENDERER")) {
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (renderer == nullptr || std::strncmp(renderer, wanted, std::strlen(wanted)) != 0) {
+            std::fprintf(stderr, "gl_tests: the renderer is %s, not %s\n", renderer ? renderer : "unknown", wanted);
+            return 1;
+        }
+        std::printf("gl_tests on %s\n", renderer);
+    }
     // Let the window map so pointer queries and pixel reads see it.
     for (int i = 0; i < 20; ++i) glutMainLoopEvent();
     return RUN_ALL_TESTS();

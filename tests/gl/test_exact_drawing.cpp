@@ -11,6 +11,7 @@
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/random.h"
+#include "gl/game_views.h"
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
 #include "render/geometry.h"
@@ -30,11 +31,6 @@
 #include <vector>
 
 namespace {
-// The clock stands still: every frame samples a zero frame time, so nothing moves between frames.
-constexpr int pinnedMilliseconds = 200000;
-int pinnedClock() { return pinnedMilliseconds; }
-constexpr unsigned pinnedSeed = 4242;
-
 // Window coordinates of a 100-unit orthographic box, lit, for feedback of whole spheres.
 void useFeedbackView()
 {
@@ -105,92 +101,42 @@ TEST(SphereArrays, FeedbackAndTheNormalLeftEqualTheQuadricsOwn)
     glEnable(GL_CULL_FACE);
 }
 
-struct ViewCase {
-    std::string name;
-    Vec3f eye, centre;
-    bool culling = false;
-    bool transparencyOff = false;
-    bool wireframe = false;
-    bool carried = false;
-    // The pyramid as built, or with its upper levels emptied, or with every third bubble taken.
-    enum { whole, upperLevelsEmptied, partlyCleared } pyramidState = whole;
+// Where the pyramid's bubbles hide one another: the pyramid as built, with its upper levels
+// emptied, or with every third bubble taken.
+enum class PyramidState { whole, upperLevelsEmptied, partlyCleared };
+
+struct ExactView {
+    ViewCase view;
+    PyramidState pyramid = PyramidState::whole;
 };
 
-Vec3f plus(Vec3f a, Vec3f b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-
-// The centre that turns the view from eye by yaw (about +y) and pitch away from looking at target.
-Vec3f turnedFrom(Vec3f eye, Vec3f target, float yaw, float pitch)
-{
-    const float dx = target.x - eye.x, dy = target.y - eye.y, dz = target.z - eye.z;
-    const float flat = std::sqrt(dx * dx + dz * dz);
-    const float heading = std::atan2(dz, dx) + yaw;
-    const float elevation = std::atan2(dy, flat) + pitch;
-    return plus(eye, {std::cos(elevation) * std::cos(heading), std::sin(elevation), std::cos(elevation) * std::sin(heading)});
-}
-
-const Vec3f mirrorCentre{0.0f, -3.1f, 0.0f};
-const Vec3f aboveMirror{0.0f, 0.5f, 4.0f};
-// The glow fountain stands on the first volcano, the smoke on the second.
 const Vec3f pyramidMiddle{9.5f, 1.5f, 4.5f};
-const Vec3f glowFountain{-2.0f, 0.0f, -15.0f};
-const Vec3f nearTheFountain{0.0f, 0.0f, -5.0f};
-const Vec3f smokeColumn{22.0f, 4.0f, 15.0f};
-const Vec3f nearTheSmoke{14.0f, 0.0f, 8.0f};
-// Half the window's horizontal and vertical fields of view, in radians.
-const float halfWidthAngle = std::atan(std::tan(0.5236f) * testWindowWidth / testWindowHeight);
-const float halfHeightAngle = 0.5236f;
 
-std::vector<ViewCase> identityViews()
+// The shared views, and the pyramid (bottom level x 5..14, z 0..9, apex at (9.5, 4.5, 4.5)) from
+// every side, from above, close up and from inside, where nearer bubbles hide the ones behind.
+std::vector<ExactView> exactViews()
 {
-    std::vector<ViewCase> views = {
-        {"start", {0, 0, 5}, {0, 0, 0}},
-        {"facing the pyramid", {-4, 3, 4.5f}, {1, 2, 4.5f}},
-        {"mirror from above", {0, 2.5f, 5}, {0, 0, 0}},
-        {"facing away", {-3, 0, 4.5f}, {-8, 0, 4.5f}},
-        {"facing away, culling on", {-3, 0, 4.5f}, {-8, 0, 4.5f}, true},
-        {"mirror at the left edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, halfWidthAngle, 0)},
-        {"mirror at the right edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, -halfWidthAngle, 0)},
-        {"mirror at the bottom edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, 0, halfHeightAngle)},
-        {"mirror at the top edge", aboveMirror, turnedFrom(aboveMirror, mirrorCentre, 0, -halfHeightAngle)},
-        {"glow fountain at the left edge", nearTheFountain, turnedFrom(nearTheFountain, glowFountain, 0.9f * halfWidthAngle, 0)},
-        {"glow fountain at the right edge", nearTheFountain, turnedFrom(nearTheFountain, glowFountain, -0.9f * halfWidthAngle, 0)},
-        {"smoke at the top edge", nearTheSmoke, turnedFrom(nearTheSmoke, smokeColumn, 0, -halfHeightAngle)},
-        {"mirror across the near plane", {0.3f, -2.5f, 0.9f}, {0.3f, -3.1f, -0.9f}},
-        {"from below the mirror", {0.5f, -3.4f, 3}, {0, -3.1f, 0}},
-        {"culling on", {0, 0, 5}, {0, 0, 0}, true},
-        {"transparency off", {0, 2.5f, 5}, {0, 0, 0}, false, true},
-        {"wireframe", {0, 2.5f, 5}, {0, 0, 0}, false, false, true},
-        {"carried bubble", {2, 0.5f, 6}, {4, 0, 1}, false, false, false, true},
-        // The pyramid (bottom level x 5..14, z 0..9, apex at (9.5, 4.5, 4.5)) from every side, from
-        // above, close up and from inside, where nearer bubbles hide the ones behind.
-        {"pyramid from the open side", {-2, 2.5f, 4.5f}, pyramidMiddle},
-        {"pyramid from the far side", {21, 2.5f, 4.5f}, pyramidMiddle},
-        {"pyramid from the left", {9.5f, 2.5f, -7}, pyramidMiddle},
-        {"pyramid from the right", {9.5f, 2.5f, 16}, pyramidMiddle},
-        {"pyramid from a corner", {18, 5, 15}, pyramidMiddle},
-        {"the apex from above", {9.6f, 14, 4.4f}, {9.5f, 0, 4.5f}},
-        {"pyramid close up", {3.2f, 0.8f, 2.1f}, {8, 1, 4}},
-        {"pyramid close up, culling on", {3.2f, 0.8f, 2.1f}, {8, 1, 4}, true},
-        {"pyramid close up, transparency off", {3.5f, 1.5f, 5}, {9, 1, 5}, false, true},
-        {"pyramid in wireframe", {-2, 2.5f, 4.5f}, pyramidMiddle, false, false, true},
-        {"eye at the edge of a bubble", {4.5f, 0, 4}, {12, 0.5f, 4}},
-        {"carried bubble before the pyramid", {0, 1.5f, 4.5f}, {3.5f, 1.2f, 4.5f}, false, false, false, true},
-        {"inside the emptied upper levels", {9.5f, 2.8f, 4.5f}, {5, 0.5f, 1}, false, false, false, false,
-         ViewCase::upperLevelsEmptied},
-        {"inside the emptied levels, looking up", {8, 2.2f, 6}, {14, 3, 0}, false, false, false, false,
-         ViewCase::upperLevelsEmptied},
-        {"partly cleared pyramid", {-2, 2.5f, 4.5f}, pyramidMiddle, false, false, false, false,
-         ViewCase::partlyCleared},
-        {"partly cleared pyramid from a corner", {18, 5, 15}, pyramidMiddle, false, false, false, false,
-         ViewCase::partlyCleared},
+    std::vector<ExactView> views;
+    for (const ViewCase& view : identityViews()) views.push_back({view});
+    const ExactView pyramidViews[] = {
+        {{"pyramid from the open side", {-2, 2.5f, 4.5f}, pyramidMiddle}},
+        {{"pyramid from the far side", {21, 2.5f, 4.5f}, pyramidMiddle}},
+        {{"pyramid from the left", {9.5f, 2.5f, -7}, pyramidMiddle}},
+        {{"pyramid from the right", {9.5f, 2.5f, 16}, pyramidMiddle}},
+        {{"pyramid from a corner", {18, 5, 15}, pyramidMiddle}},
+        {{"the apex from above", {9.6f, 14, 4.4f}, {9.5f, 0, 4.5f}}},
+        {{"pyramid close up", {3.2f, 0.8f, 2.1f}, {8, 1, 4}}},
+        {{"pyramid close up, culling on", {3.2f, 0.8f, 2.1f}, {8, 1, 4}, true}},
+        {{"pyramid close up, transparency off", {3.5f, 1.5f, 5}, {9, 1, 5}, false, true}},
+        {{"pyramid in wireframe", {-2, 2.5f, 4.5f}, pyramidMiddle, false, false, true}},
+        {{"eye at the edge of a bubble", {4.5f, 0, 4}, {12, 0.5f, 4}}},
+        {{"carried bubble before the pyramid", {0, 1.5f, 4.5f}, {3.5f, 1.2f, 4.5f}, false, false, false, true}},
+        {{"inside the emptied upper levels", {9.5f, 2.8f, 4.5f}, {5, 0.5f, 1}}, PyramidState::upperLevelsEmptied},
+        {{"inside the emptied levels, looking up", {8, 2.2f, 6}, {14, 3, 0}}, PyramidState::upperLevelsEmptied},
+        {{"partly cleared pyramid", {-2, 2.5f, 4.5f}, pyramidMiddle}, PyramidState::partlyCleared},
+        {{"partly cleared pyramid from a corner", {18, 5, 15}, pyramidMiddle}, PyramidState::partlyCleared},
     };
-    std::mt19937 random(20261214u);
-    std::uniform_real_distribution<float> x(-15.0f, 25.0f), y(-3.0f, 8.0f), z(-15.0f, 20.0f), turn(-1.0f, 1.0f);
-    for (int i = 0; i < 22; ++i) {
-        const Vec3f eye{x(random), y(random), z(random)};
-        const Vec3f towards{turn(random), 0.6f * turn(random), turn(random)};
-        views.push_back({"random view " + std::to_string(i), eye, plus(eye, towards)});
-    }
+    views.insert(views.end(), std::begin(pyramidViews), std::end(pyramidViews));
     return views;
 }
 
@@ -242,78 +188,37 @@ std::vector<double> glStateNow()
 
 class ExactDrawing : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (fishFrames.empty()) {
-            ::testing::internal::CaptureStdout();
-            loadResources();
-            ::testing::internal::GetCapturedStdout();
-        }
-        // The emitters' steady state, as in play.
-        frameDelta = 0.1f;
-        for (int i = 0; i < 300; ++i)
-            for (ParticleSystem* emitter : {glowEmitter, redEmitter, smokeEmitter, bubbleEmitter}) updateParticles(*emitter);
-    }
+    static void SetUpTestSuite() { loadGameForViews(); }
 
     void SetUp() override
     {
-        savedCamera = camera;
-        savedBubble = carryBubble;
-        savedClock = frameClock;
+        saved = SavedGameState{};
         savedBoundScale = boundScale;
         savedBubbles = pyramid.bubbles;
-        frameClock = pinnedClock;
-        onReshape(testWindowWidth, testWindowHeight);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        initCarryBubble(-2.0f, 0.0f, 0.0f);
-        setBubbleColour(3);
-        lyingBubble = carryBubble;
+        lyingBubble = setUpViews();
     }
 
     void TearDown() override
     {
-        camera = savedCamera;
-        carryBubble = savedBubble;
-        frameClock = savedClock;
+        restoreGameState(saved);
         boundScale = savedBoundScale;
         pyramid.bubbles = savedBubbles;
         conservativeShapes = true;
-        exactDrawing = true;
-        std::memset(KeyTable, 0, sizeof KeyTable);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
 
-    // Everything a frame reads, as the view says; the clock and the random generator pinned.
-    void prepare(const ViewCase& view, bool exact)
+    void prepare(const ExactView& view, bool exact)
     {
-        exactDrawing = exact;
-        camera = Camera{};
-        camera.eye = view.eye;
-        camera.centre = view.centre;
-        carryBubble = lyingBubble;
-        carryBubble.carried = view.carried;
+        prepareView(view.view, exact, lyingBubble);
         pyramid.bubbles = savedBubbles;
         for (std::size_t i = 0; i < pyramid.bubbles.size(); ++i) {
             Wavorin::PyramidBubble& bubble = pyramid.bubbles[i];
-            if ((view.pyramidState == ViewCase::upperLevelsEmptied && bubble.y >= 2.0f) ||
-                (view.pyramidState == ViewCase::partlyCleared && i % 3 == 0))
+            if ((view.pyramid == PyramidState::upperLevelsEmptied && bubble.y >= 2.0f) ||
+                (view.pyramid == PyramidState::partlyCleared && i % 3 == 0))
                 bubble.colour = 0;
         }
-        std::memset(KeyTable, 0, sizeof KeyTable);
-        KeyTable[cullingEntry] = view.culling ? 1 : 0;
-        KeyTable[transparencyOffEntry] = view.transparencyOff ? 1 : 0;
-        KeyTable[wireframeEntry] = view.wireframe ? 1 : 0;
-        glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
-        warpPointer(testWindowWidth / 2, testWindowHeight / 2);
-        seedRandom(pinnedSeed);
-        frameDelta = 0.0f;
-        lastFrameTime = static_cast<float>(pinnedMilliseconds);
     }
 
-    Frame drawView(const ViewCase& view, bool exact)
+    Frame drawView(const ExactView& view, bool exact)
     {
         prepare(view, exact);
         drawFrame();
@@ -333,7 +238,7 @@ protected:
         return frame;
     }
 
-    std::vector<std::uint32_t> pickView(const ViewCase& view, bool exact, int x, int y)
+    std::vector<std::uint32_t> pickView(const ExactView& view, bool exact, int x, int y)
     {
         prepare(view, exact);
         std::vector<std::uint32_t> buffer(selectionBufferWords);
@@ -359,21 +264,34 @@ protected:
         return static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
     }
 
+    void expectSamePixels(const ExactView& view)
+    {
+        // The first frame of a view starts from what the previous view left; the next two alike.
+        drawView(view, false);
+        const Frame full = drawView(view, false);
+        const Frame exact = drawView(view, true);
+        EXPECT_EQ(differingPixels(full, exact), 0);
+    }
+
+    // Depth and stencil bit for bit; colour too, except on softpipe: it blends over the colours
+    // its tile cache still holds unrounded, so a blend's result depends on which other tiles were
+    // drawn since (bench/blend_reload shows it), and any drawing that skips work may move its
+    // colours by one step.
     static int differingPixels(const Frame& a, const Frame& b)
     {
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const int colourSteps = renderer != nullptr && std::strncmp(renderer, "softpipe", 8) == 0 ? 1 : 0;
         int differing = 0;
         for (std::size_t i = 0; i < a.stencil.size(); ++i) {
-            const bool same = std::memcmp(&a.colour[3 * i], &b.colour[3 * i], 3) == 0 &&
-                              a.stencil[i] == b.stencil[i] && a.depth[i] == b.depth[i];
+            bool same = a.stencil[i] == b.stencil[i] && a.depth[i] == b.depth[i];
+            for (std::size_t c = 3 * i; c < 3 * i + 3; ++c) same = same && std::abs(a.colour[c] - b.colour[c]) <= colourSteps;
             differing += same ? 0 : 1;
         }
         return differing;
     }
 
-    Camera savedCamera;
-    CarryBubble savedBubble;
+    SavedGameState saved;
     CarryBubble lyingBubble;
-    int (*savedClock)() = nullptr;
     float savedBoundScale = 1.0f;
     std::vector<Wavorin::PyramidBubble> savedBubbles;
 };
@@ -392,15 +310,11 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
                                  {testWindowWidth / 2, testWindowHeight / 8}};
     int viewsWithHits = 0;
     int viewsLeavingBubblesOut = 0;
-    for (const ViewCase& view : identityViews()) {
-        SCOPED_TRACE(view.name);
-        // The first frame of a view starts from what the previous view left; the next two alike.
-        drawView(view, false);
-        const Frame full = drawView(view, false);
-        const Frame exact = drawView(view, true);
-        EXPECT_EQ(differingPixels(full, exact), 0);
+    for (const ExactView& view : exactViews()) {
+        SCOPED_TRACE(view.view.name);
+        expectSamePixels(view);
         const int leftOut = bubblesLeftOut();
-        std::printf("%s: %d bubbles left out\n", view.name.c_str(), leftOut);
+        std::printf("%s: %d bubbles left out\n", view.view.name.c_str(), leftOut);
         viewsLeavingBubblesOut += leftOut > 0 ? 1 : 0;
         bool anyHit = false;
         for (const auto& point : pickPoints) {
@@ -414,6 +328,16 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
     EXPECT_GT(viewsWithHits, 10);
     // The rule is at work in the pyramid views, not just allowed to be.
     EXPECT_GT(viewsLeavingBubblesOut, 10);
+}
+
+// The pixels alone, without picks, over the named views: quick enough for the slow renderers.
+TEST_F(ExactDrawing, NamedViewsGiveTheSamePixels)
+{
+    for (const ExactView& view : exactViews()) {
+        if (view.view.name.rfind("random", 0) == 0) continue;
+        SCOPED_TRACE(view.view.name);
+        expectSamePixels(view);
+    }
 }
 
 TEST_F(ExactDrawing, TheMirrorViewsReallyPutTheMirrorWhereTheyClaim)
@@ -447,8 +371,8 @@ TEST_F(ExactDrawing, LooseOccluderShapesChangePixels)
 {
     conservativeShapes = false;
     int differing = 0;
-    for (const ViewCase& view : identityViews()) {
-        if (view.name.find("pyramid") == std::string::npos) continue;
+    for (const ExactView& view : exactViews()) {
+        if (view.view.name.find("pyramid") == std::string::npos) continue;
         drawView(view, false);
         const Frame full = drawView(view, false);
         const Frame exact = drawView(view, true);
@@ -463,8 +387,8 @@ TEST_F(ExactDrawing, BoundsTooSmallChangePixels)
 {
     boundScale = 0.9f;
     int differing = 0;
-    for (const ViewCase& view : identityViews()) {
-        if (view.name.rfind("random", 0) == 0) continue;
+    for (const ExactView& view : exactViews()) {
+        if (view.view.name.rfind("random", 0) == 0) continue;
         drawView(view, false);
         const Frame full = drawView(view, false);
         const Frame exact = drawView(view, true);

@@ -1,4 +1,4 @@
-// Picking in GL selection mode: what is taken, from how far, and what a pick leaves behind.
+// Picking: what is taken, from how far, and what a pick leaves behind, on any renderer.
 #include "app/camera.h"
 #include "app/frame.h"
 #include "app/keytable.h"
@@ -8,9 +8,13 @@
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+// After the test framework, whose names the X headers' macros would replace.
+#include <GL/glx.h>
+#include <X11/Xutil.h>
 
 #include <cstring>
 #include <string>
@@ -24,7 +28,7 @@ struct NamedSphere {
     float distance;  // in front of the eye, along the view
 };
 
-// One selection frame through the game's own picking projection, looking down -z from the origin.
+// One pick frame through the game's own picking projection, looking down -z from the origin.
 std::string pickSpheres(std::initializer_list<NamedSphere> spheres, int& hits)
 {
     glViewport(0, 0, testWindowWidth, testWindowHeight);
@@ -37,7 +41,7 @@ std::string pickSpheres(std::initializer_list<NamedSphere> spheres, int& hits)
     for (const NamedSphere& sphere : spheres) {
         glPushMatrix();
         glTranslatef(0.0f, 0.0f, -sphere.distance);
-        glLoadName(sphere.name);
+        loadSelectionName(sphere.name);
         drawBubbleSphere(0.5f);
         glPopMatrix();
     }
@@ -90,7 +94,19 @@ TEST(Picking, MoreRecordsThanTheBufferHoldsAreNotExamined)
     EXPECT_FALSE(carryBubble.carried);
 }
 
-// The whole game frame in selection mode, with the fish 5 units ahead of the eye as in play.
+// The colour the window shows at (x, y) from the bottom left, as the X server holds it.
+unsigned long shownAt(int x, int y)
+{
+    glFinish();
+    Display* display = glXGetCurrentDisplay();
+    XSync(display, False);
+    XImage* image = XGetImage(display, glXGetCurrentDrawable(), x, testWindowHeight - 1 - y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = image == nullptr ? 0ul : XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    if (image != nullptr) XDestroyImage(image);
+    return pixel;
+}
+
+// The whole game frame as a pick, with the fish 5 units ahead of the eye as in play.
 class PickAtTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,9 +135,18 @@ protected:
         GLfloat before[16] = {};
         glGetFloatv(GL_PROJECTION_MATRIX, before);
         glMatrixMode(GL_MODELVIEW);
+        // A red picture on show; the pick frame clears to green and must not show it.
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glutSwapBuffers();
+        EXPECT_EQ(shownAt(centreX, centreY), 0xFF0000ul);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
         ::testing::internal::CaptureStdout();
         pickAt(centreX, centreY);
         const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(pickFrame);
+        for (const auto& at : {std::pair<int, int>{centreX, centreY}, std::pair<int, int>{5, 5}})
+            EXPECT_EQ(shownAt(at.first, at.second), 0xFF0000ul) << "at " << at.first << ", " << at.second;
 
         GLint mode = 0;
         glGetIntegerv(GL_MATRIX_MODE, &mode);

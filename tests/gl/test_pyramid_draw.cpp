@@ -103,10 +103,19 @@ TEST(PyramidDraw, TheTrapdoorIsBlendedUnlessTransparencyIsOff)
 }
 
 // A red wall behind the closed door, standing in for the cage, then the door over it as the plain pass
-// draws it, then the caustics pass with a mid-grey "caustics" colour: returns the centre pixel after
-// the plain pass and after the caustics pass.
-std::pair<std::vector<unsigned char>, std::vector<unsigned char>> doorThroughBothPasses(bool transparencyOff)
+// draws it, then the caustics pass with a mid-grey "caustics" colour: the centre pixel after the plain
+// pass and after the caustics pass, and the blend state the pyramid's caustics pass leaves.
+struct DoorPasses {
+    std::vector<unsigned char> plain;
+    std::vector<unsigned char> multiplied;
+    bool blendAfterCaustics;
+    GLint blendSourceAfterCaustics;
+    GLint blendDestinationAfterCaustics;
+};
+
+DoorPasses doorThroughBothPasses(bool transparencyOff)
 {
+    DoorPasses passes{};
     Pyramid pyramid = pyramidWithDoor();
     lookAtDoor();
     glEnable(GL_DEPTH_TEST);
@@ -123,8 +132,8 @@ std::pair<std::vector<unsigned char>, std::vector<unsigned char>> doorThroughBot
     glEnd();
     glEnable(GL_LIGHTING);
     pyramid.drawPyramid(transparencyOff, 0);
-    std::vector<unsigned char> plain(3);
-    glReadPixels(testWindowWidth / 2, testWindowHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, plain.data());
+    passes.plain.resize(3);
+    glReadPixels(testWindowWidth / 2, testWindowHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, passes.plain.data());
 
     // The caustics pass as the frame runs it: equal depth, no depth writes, multiplying blend, unlit.
     glDepthMask(GL_FALSE);
@@ -136,30 +145,39 @@ std::pair<std::vector<unsigned char>, std::vector<unsigned char>> doorThroughBot
     glDisable(GL_LIGHTING);
     glColor3f(0.5f, 0.5f, 0.5f);
     pyramid.drawPyramid(transparencyOff, 1);
-    std::vector<unsigned char> multiplied(3);
-    glReadPixels(testWindowWidth / 2, testWindowHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, multiplied.data());
+    passes.blendAfterCaustics = glIsEnabled(GL_BLEND) == GL_TRUE;
+    glGetIntegerv(GL_BLEND_SRC, &passes.blendSourceAfterCaustics);
+    glGetIntegerv(GL_BLEND_DST, &passes.blendDestinationAfterCaustics);
+    passes.multiplied.resize(3);
+    glReadPixels(testWindowWidth / 2, testWindowHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, passes.multiplied.data());
 
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    return {plain, multiplied};
+    return passes;
 }
 
 TEST(PyramidDraw, InTheCausticsPassTheDoorMultipliesThePictureLikeEverySurface)
 {
-    const auto [plain, multiplied] = doorThroughBothPasses(false);
+    const DoorPasses blended = doorThroughBothPasses(false);
     // The red wall shows through the see-through door...
-    EXPECT_GT(plain[0], plain[1] + 20);
+    EXPECT_GT(blended.plain[0], blended.plain[1] + 20);
     // ...and still does after the caustics pass, which halves every channel instead of painting
     // the door's own colour over the wall.
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(multiplied[channel], plain[channel] / 2, 2) << "channel " << channel;
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_NEAR(blended.multiplied[channel], blended.plain[channel] / 2, 2) << "channel " << channel;
+    // The pass's multiplying blend is still on for whatever the scene pass draws after the pyramid.
+    EXPECT_TRUE(blended.blendAfterCaustics);
+    EXPECT_EQ(blended.blendSourceAfterCaustics, GL_ZERO);
+    EXPECT_EQ(blended.blendDestinationAfterCaustics, GL_SRC_COLOR);
 
-    // With transparency off the caustics pass replaces, for the door as for everything else.
-    const auto [opaque, replaced] = doorThroughBothPasses(true);
-    for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(replaced[channel], 128, 2) << "channel " << channel;
+    // With transparency off the caustics pass replaces, for the door as for everything else, and
+    // the door turns no blending on.
+    const DoorPasses opaque = doorThroughBothPasses(true);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(opaque.multiplied[channel], 128, 2) << "channel " << channel;
+    EXPECT_FALSE(opaque.blendAfterCaustics);
 }
 
 struct BlendCase {

@@ -297,6 +297,82 @@ TEST_F(CameraTest, ALongFrameStopsAtTheLevelBoxesAsShortFramesDo)
     EXPECT_LT(camera.centre.z, backedOff.centre.z);
 }
 
+TEST_F(CameraTest, ShortFramesFromOutsideStopAtTheLastStepBeforeTheProbeEntersALevel)
+{
+    struct Case {
+        const char* what;
+        float startZ;
+        int standingLevels;
+        float faceZ;  // the first box face the probe meets along -z
+    };
+    // At 0.01 s a frame the fish swims 0.02 units; the probe looks one unit ahead and is tested
+    // before each step, so the last step taken puts it on the face or at most one step inside.
+    const Case cases[] = {
+        {"the bottom level", 15.0f, 10, 9.5f},
+        {"the trap's level 6 box from beside the pyramid, levels 6 to 9 standing", 10.0f, 10, 6.5f},
+    };
+    for (const Case& c : cases) {
+        pyramid.standingLevels = c.standingLevels;
+        camera = Camera{};
+        const float y = c.faceZ < 9.0f ? 3.0f : 0.0f;
+        camera.eye = {9.0f, y, c.startZ + 5.0f};
+        camera.centre = {9.0f, y, c.startZ};
+        std::memset(KeyTable, 0, sizeof KeyTable);
+        hold({'w'});
+        frameDelta = 0.01f;
+        for (int frame = 0; frame < 1000; ++frame) updateMovement();
+        const float probeZ = camera.centre.z - 1.0f;
+        EXPECT_LE(probeZ, c.faceZ) << c.what;
+        EXPECT_GT(probeZ + 0.02f, c.faceZ - 1e-4f) << c.what;
+    }
+}
+
+// Levels 6 to 9 gone, the fish hovers at (9, 3, 4) where level 6 stood. A drop that removes
+// nothing refills a level-7 hole; a second drop from the fish's place refills the level-6 hole
+// beneath it and removes a group of three. Eight levels stand again around the fish.
+TEST_F(CameraTest, AFishCaughtInsideLevelsThatStandAgainCanSwimOut)
+{
+    pyramid = Pyramid{Pyramid::WithoutMeshes{}};
+    for (Wavorin::PyramidBubble& bubble : pyramid.bubbles) {
+        const bool underTheFish = bubble.y == 2.5f && (bubble.x == 3.5f || bubble.x == 4.5f) && bubble.z == 3.5f;
+        bubble.colour = bubble.y >= 3.0f ? 0 : underTheFish ? 3 : 1;
+    }
+    pyramid.recountStandingLevels();
+    ASSERT_EQ(pyramid.standingLevels, 6);
+
+    ASSERT_NE(pyramid.dropOnPyramid(10.5f, 3.4f, 5.5f, 2)[0], -1.0f);
+    EXPECT_EQ(pyramid.standingLevels, 8) << "a placement alone raised the standing levels";
+    ASSERT_NE(pyramid.dropOnPyramid(9.0f, 3.0f, 4.0f, 3)[0], -1.0f);
+    ASSERT_EQ(pyramid.countLiveBubbles(), 25 + 36 + 49 + 64 + 81 + 100 - 2 + 1);
+    ASSERT_EQ(pyramid.standingLevels, 8);
+
+    for (int heading = 0; heading < 8; ++heading) {
+        for (unsigned char key : {'w', 's'}) {
+            const float angle = static_cast<float>(heading) * 0.785398f;
+            place({9.0f + 5.0f * std::sin(angle), 3.0f, 4.0f + 5.0f * std::cos(angle)}, {9.0f, 3.0f, 4.0f});
+            const Camera before = camera;
+            std::memset(KeyTable, 0, sizeof KeyTable);
+            hold({key});
+            frameDelta = 0.05f;
+            updateMovement();
+            EXPECT_TRUE(moved(before)) << key << " refused in heading " << heading;
+        }
+    }
+
+    // Swimming on straight out of the pyramid works to the end, and back in it stops outside.
+    place({9.0f, 3.0f, 9.0f}, {9.0f, 3.0f, 4.0f});
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    hold({'s'});
+    frameDelta = 0.05f;
+    for (int frame = 0; frame < 100; ++frame) updateMovement();
+    EXPECT_GT(camera.centre.z, 10.0f);
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    hold({'w'});
+    for (int frame = 0; frame < 200; ++frame) updateMovement();
+    EXPECT_GT(camera.centre.z, 7.4f) << "the fish swam into level 6 from outside";
+    EXPECT_LT(camera.centre.z, 7.5f) << "stopped short";
+}
+
 TEST_F(CameraTest, AStepWithinTheProbesReachMovesExactlyAsOneMove)
 {
     // The eye is sqrt(26) from the fish, so 0.49 s of swimming is just within the probe's one unit.
@@ -331,12 +407,13 @@ TEST(MouseLook, TakesNoTurnUntilTheWindowFillsTheScreenAndThePointerWasCentred)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"no size reported yet, then the created size, then full screen",
+        {"no size reported yet, then the created size, then full screen, then resized",
          1280, 720, 300, 300,
          {{0, 0, MouseLookStep::wait},
           {300, 300, MouseLookStep::wait},
           {1280, 720, MouseLookStep::centrePointer},
           {1280, 720, MouseLookStep::turn},
+          {300, 300, MouseLookStep::centrePointer},
           {300, 300, MouseLookStep::turn}}},
         {"full screen reported first", 1280, 720, 300, 300,
          {{1280, 720, MouseLookStep::centrePointer}, {1280, 720, MouseLookStep::turn}}},
@@ -345,16 +422,59 @@ TEST(MouseLook, TakesNoTurnUntilTheWindowFillsTheScreenAndThePointerWasCentred)
          {{300, 300, MouseLookStep::wait}, {1920, 1080, MouseLookStep::centrePointer}}},
     };
     for (const Case& c : cases) {
-        mouseLookStarted = false;
+        resetMouseLook();
         for (const Step& step : c.steps) {
             windowWidth = step.windowWidth;
             windowHeight = step.windowHeight;
-            EXPECT_EQ(nextMouseLookStep(c.screenWidth, c.screenHeight, c.createdWidth, c.createdHeight),
+            EXPECT_EQ(nextMouseLookStep(c.screenWidth, c.screenHeight, c.createdWidth, c.createdHeight, true),
                       step.expected)
                 << c.what << " at " << step.windowWidth << "x" << step.windowHeight;
         }
     }
-    mouseLookStarted = false;
+    resetMouseLook();
+    windowWidth = windowHeight = 0;
+}
+
+TEST(MouseLook, RunsOnlyWithTheFocusAndStartsAfreshWhenTheFocusComesBackOrTheWindowChanged)
+{
+    enum class Event { focusedFrame, unfocusedFrame, moved };
+    struct Step {
+        Event event;
+        MouseLookStep expected;  // for frames only
+        bool clickCounts;        // a click after this step
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Step centred{Event::focusedFrame, MouseLookStep::centrePointer, false};
+    const Step turned{Event::focusedFrame, MouseLookStep::turn, true};
+    const Step waited{Event::unfocusedFrame, MouseLookStep::wait, false};
+    const Case cases[] = {
+        {"started without the focus", {waited, waited, centred, turned, turned}},
+        {"focus lost and back", {centred, turned, waited, waited, centred, turned}},
+        {"focus lost for one frame", {centred, turned, waited, centred, turned}},
+        {"moved or minimised and restored", {centred, turned, {Event::moved, MouseLookStep::wait, false}, centred, turned}},
+        {"moved while without the focus", {centred, turned, waited, {Event::moved, MouseLookStep::wait, false}, centred, turned}},
+    };
+    windowWidth = screenWidth;
+    windowHeight = screenHeight;
+    for (const Case& c : cases) {
+        resetMouseLook();
+        int index = 0;
+        for (const Step& step : c.steps) {
+            if (step.event == Event::moved) {
+                restartMouseLook();
+            } else {
+                EXPECT_EQ(nextMouseLookStep(screenWidth, screenHeight, 300, 300, step.event == Event::focusedFrame),
+                          step.expected)
+                    << c.what << ", step " << index;
+            }
+            EXPECT_EQ(clickCounts(), step.clickCounts) << c.what << ", click after step " << index;
+            ++index;
+        }
+    }
+    resetMouseLook();
     windowWidth = windowHeight = 0;
 }
 }  // namespace

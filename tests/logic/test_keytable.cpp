@@ -8,7 +8,8 @@
 #include <vector>
 
 namespace {
-enum class Event { Down, Up, Special };
+// CtrlDown and CtrlUp arrive with Ctrl held, as glutGetModifiers reports it.
+enum class Event { Down, Up, CtrlDown, CtrlUp, Special };
 
 struct KeyCase {
     const char* what;
@@ -20,8 +21,10 @@ struct KeyCase {
 void apply(Event event, int code)
 {
     switch (event) {
-    case Event::Down: pressCharacterKey(static_cast<unsigned char>(code)); break;
-    case Event::Up: releaseCharacterKey(static_cast<unsigned char>(code)); break;
+    case Event::Down: pressCharacterKey(static_cast<unsigned char>(code), false); break;
+    case Event::Up: releaseCharacterKey(static_cast<unsigned char>(code), false); break;
+    case Event::CtrlDown: pressCharacterKey(static_cast<unsigned char>(code), true); break;
+    case Event::CtrlUp: releaseCharacterKey(static_cast<unsigned char>(code), true); break;
     case Event::Special: toggleSpecialKey(code); break;
     }
 }
@@ -41,7 +44,7 @@ TEST(KeyTable, EntriesFollowPressesReleasesAndToggles)
         {"Tab held while F9 off", {{Event::Down, 9}}, 9, 1},
         {"Left arrow toggles the d entry", {{Event::Special, 100}}, 'd', 1},
         {"releasing d ends the Left toggle", {{Event::Special, 100}, {Event::Up, 'd'}}, 'd', 0},
-        {"character 3 held sets the wireframe entry", {{Event::Down, 3}}, 3, 1},
+        {"character 3 held sets the wireframe entry", {{Event::CtrlDown, 3}}, 3, 1},
         {"a special code beyond the table changes nothing", {{Event::Special, 300}}, 300 % 256, 0},
         {"a negative special code changes nothing", {{Event::Special, -1}}, 255, 0},
         // The window system reports modifier keys as special keys whose codes are letters' entries.
@@ -52,8 +55,8 @@ TEST(KeyTable, EntriesFollowPressesReleasesAndToggles)
         {"F12 still toggles", {{Event::Special, 12}}, 12, 1},
         // Shift or Ctrl changing while a letter is held: its release arrives in another form.
         {"w down, Shift, W up ends the swim", {{Event::Down, 'w'}, {Event::Up, 'W'}}, 'w', 0},
-        {"w down, Ctrl, Ctrl+w up ends the swim", {{Event::Down, 'w'}, {Event::Up, 23}}, 'w', 0},
-        {"Ctrl+w down, Ctrl let go, w up ends it", {{Event::Down, 23}, {Event::Up, 'w'}}, 23, 0},
+        {"w down, Ctrl, Ctrl+w up ends the swim", {{Event::Down, 'w'}, {Event::CtrlUp, 23}}, 'w', 0},
+        {"Ctrl+w down, Ctrl let go, w up ends it", {{Event::CtrlDown, 23}, {Event::Up, 'w'}}, 23, 0},
         {"W down, Shift let go, w up ends it", {{Event::Down, 'W'}, {Event::Up, 'w'}}, 'W', 0},
         {"Shift+W alone does not swim", {{Event::Down, 'W'}}, 'w', 0},
         {"Shift+X alone does not clear", {{Event::Down, 'X'}}, 'x', 0},
@@ -61,6 +64,18 @@ TEST(KeyTable, EntriesFollowPressesReleasesAndToggles)
         {"releasing i leaves an F9 toggle on", {{Event::Special, 9}, {Event::Up, 'I'}}, 9, 1},
         {"releasing D leaves a Left-arrow toggle on", {{Event::Special, 100}, {Event::Down, 'D'}, {Event::Up, 'D'}}, 'd', 1},
         {"releasing another letter leaves w held", {{Event::Down, 'w'}, {Event::Down, 'a'}, {Event::Up, 'A'}}, 'w', 1},
+        // Tab, Backspace and Enter share their codes with Ctrl+I, Ctrl+H and Ctrl+M.
+        {"Tab held, i tapped: Tab still held", {{Event::Down, 9}, {Event::Down, 'i'}, {Event::Up, 'i'}}, 9, 1},
+        {"Tab held, I tapped: Tab still held", {{Event::Down, 9}, {Event::Down, 'I'}, {Event::Up, 'I'}}, 9, 1},
+        {"Backspace held, h tapped: still held", {{Event::Down, 8}, {Event::Down, 'h'}, {Event::Up, 'h'}}, 8, 1},
+        {"Enter held, m tapped: still held", {{Event::Down, 13}, {Event::Down, 'm'}, {Event::Up, 'm'}}, 13, 1},
+        {"Tab released ends its own hold", {{Event::Down, 9}, {Event::Down, 'i'}, {Event::Up, 9}}, 9, 0},
+        {"Tab released leaves i held", {{Event::Down, 'i'}, {Event::Down, 9}, {Event::Up, 9}}, 'i', 1},
+        {"Backspace released leaves h held", {{Event::Down, 'h'}, {Event::Down, 8}, {Event::Up, 8}}, 'h', 1},
+        {"Ctrl+I down, Ctrl let go, i up ends it", {{Event::CtrlDown, 9}, {Event::Up, 'i'}}, 9, 0},
+        {"Ctrl+H down, Ctrl let go, H up ends it", {{Event::CtrlDown, 8}, {Event::Up, 'H'}}, 8, 0},
+        {"Ctrl+M down, Ctrl let go, m up ends it", {{Event::CtrlDown, 13}, {Event::Up, 'm'}}, 13, 0},
+        {"i down, Ctrl, Ctrl+I up ends i", {{Event::Down, 'i'}, {Event::CtrlUp, 9}}, 'i', 0},
     };
     for (const KeyCase& c : cases) {
         clearKeyTable();

@@ -205,14 +205,18 @@ TEST(Matching, TheLastRemovalThroughAHoleAlsoEndsTheGame)
 
 TEST(Matching, ARemovalThroughAHoleRecountsTheStandingLevels)
 {
-    // The apex level's only bubble goes with a filled hole's group of three.
-    Pyramid pyramid = handMade({bubbleAt(4, 0, 0, 0), bubbleAt(0, 1, 0, 0), bubbleAt(2, 1.5f, 0.5f, 0.5f),
-                                bubbleAt(2, 1, 1, 0), bubbleAt(2, 1, 4.5f, 0)});
-    pyramid.dropOnPyramid(6.0f, 0.0f, 0.0f, 2);
+    // The apex level's only bubble goes with a filled hole's group of three; a bubble of the same
+    // colour at level 4's height, touching none of them, stays and keeps five levels standing.
+    Pyramid pyramid = handMade({bubbleAt(4, 0, 0, 0), bubbleAt(0, 0, 4.5f, 0), bubbleAt(2, 0.5f, 4, 0.5f),
+                                bubbleAt(2, 1, 4.5f, 0), bubbleAt(2, 3, 2, 3)});
+    pyramid.recountStandingLevels();
+    ASSERT_EQ(pyramid.standingLevels, 10);
+    expectCentre(pyramid.dropOnPyramid(5.0f, 4.5f, 0.0f, 2), 0.0f, 4.5f, 0.0f);
     EXPECT_EQ(pyramid.bubbles[2].colour, 0);
     EXPECT_EQ(pyramid.bubbles[3].colour, 0);
-    EXPECT_EQ(pyramid.bubbles[4].colour, 2);  // far above, not touching
-    EXPECT_EQ(pyramid.standingLevels, 10);
+    EXPECT_EQ(pyramid.bubbles.back().colour, 0);
+    EXPECT_EQ(pyramid.bubbles[4].colour, 2);
+    EXPECT_EQ(pyramid.standingLevels, 5);
     EXPECT_FALSE(pyramid.cleared);
 
     pyramid.bubbles[4].colour = 0;
@@ -222,6 +226,33 @@ TEST(Matching, ARemovalThroughAHoleRecountsTheStandingLevels)
     pyramid.dropOnPyramid(8.0f, 0.0f, 0.0f, 3);
     EXPECT_EQ(pyramid.countLiveBubbles(), 1);  // the bubble at the origin
     EXPECT_EQ(pyramid.standingLevels, 1);
+}
+
+TEST(Matching, APlacementThatRemovesNothingAlsoRecountsTheStandingLevels)
+{
+    struct Case {
+        const char* name;
+        SceneDrop drop;
+        std::array<float, 3> placed;
+        int expected;
+    };
+    // Levels 6 to 9 emptied: six levels stand. Every live bubble has colour 1, the drops colour 2.
+    const Case cases[] = {
+        {"on top of level 5, at level 7's height", {7.5f, 0.0f, 2.5f}, {2.5f, 3.5f, 2.5f}, 8},
+        {"into a level 7 hole", {10.5f, 3.4f, 5.5f}, {5.5f, 3.5f, 5.5f}, 8},
+        {"into the apex's hole", {9.5f, 5.0f, 4.5f}, {4.5f, 4.5f, 4.5f}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pyramid pyramid{Pyramid::WithoutMeshes{}};
+        for (PyramidBubble& bubble : pyramid.bubbles) bubble.colour = bubble.y >= 3.0f ? 0 : 1;
+        pyramid.recountStandingLevels();
+        ASSERT_EQ(pyramid.standingLevels, 6);
+        const std::array<float, 3> placed = pyramid.dropOnPyramid(c.drop.x, c.drop.y, c.drop.z, 2);
+        expectCentre(placed, c.placed[0], c.placed[1], c.placed[2]);
+        EXPECT_EQ(pyramid.bubbles.back().colour, 2);
+        EXPECT_EQ(pyramid.standingLevels, c.expected);
+    }
 }
 
 struct CountCase {

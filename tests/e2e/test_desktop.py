@@ -1,0 +1,141 @@
+"""The game beside other windows under a real window manager: the pointer is the game's only while
+its window has the focus, and the view does not jump when the focus comes back or the window moves."""
+import subprocess
+import time
+
+from harness import Game, Image, fail, run
+from test_world import CENTRE, silhouette, wait_until_running
+
+START = "2026-12-14 12:00:00"
+WINDOW_MANAGER = ["openbox"]
+# The other window stands at the top left; the outline is read right of it.
+OTHER_WINDOW_AT = (100, 100)
+ON_THE_OTHER_WINDOW = (180, 135)
+VIEW_COLUMNS = list(range(300, 520)) + list(range(760, 1280))
+FAR_FROM_THE_CENTRE = [(150, 600), (1200, 80), (900, 650), (40, 700)]
+
+
+def moved_columns(before, after):
+    """How many of the view columns' outlines moved by more than a few rows."""
+    return sum(abs(a - b) > 3 for a, b in zip(silhouette(before, VIEW_COLUMNS), silhouette(after, VIEW_COLUMNS)))
+
+
+def wait_for_focus(game, window, step, timeout=20):
+    deadline = time.time() + timeout
+    while game.focused_window() != window:
+        if time.time() > deadline:
+            fail(step, f"window {window} did not get the focus (it is on {game.focused_window()})")
+        time.sleep(0.1)
+
+
+def picks(game):
+    return [line for line in game.output().splitlines() if line.startswith("-> ")]
+
+
+def expect_still(game, before, step):
+    moved = moved_columns(before, game.screenshot())
+    if moved > 10:
+        fail(step, f"the view turned: the outline moved in {moved} columns")
+
+
+def expect_mouse_look(game, step):
+    """The pointer is back at the centre, and moving it turns the view."""
+    if game.pointer_location() != CENTRE:
+        fail(step, f"the game did not put the pointer at the centre: it is at {game.pointer_location()}")
+    before = game.screenshot()
+    game.move_pointer(CENTRE[0] + 200, CENTRE[1])
+    game.wait_for_change(before, step=step, threshold=2.0)
+    time.sleep(1)
+    if moved_columns(before, game.screenshot()) < 50:
+        fail(step, "moving the pointer did not turn the view")
+
+
+def focused_start(game):
+    """Waits for the start view with the game's window focused; returns the window and that view."""
+    wait_until_running(game)
+    game_window = game.window_id()
+    wait_for_focus(game, game_window, "start")
+    return game_window, game.screenshot()
+
+
+def test_another_window_has_the_pointer_while_it_has_the_focus(binary):
+    with Game(binary, faketime=START, window_manager=WINDOW_MANAGER) as game:
+        game_window, before = focused_start(game)
+        other = subprocess.Popen(
+            ["xmessage", "-geometry", "+%d+%d" % OTHER_WINDOW_AT, "another window"], env=game.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for_focus(game, game.window_id("xmessage"), "another window")
+            # The pointer stays wherever it is put, and moving it turns nothing.
+            for point in FAR_FROM_THE_CENTRE:
+                game.move_pointer(*point)
+                time.sleep(0.7)
+                if game.pointer_location() != point:
+                    fail("pointer", f"put at {point}, the pointer went to {game.pointer_location()}")
+            expect_still(game, before, "without the focus")
+
+            game.move_pointer(*ON_THE_OTHER_WINDOW)
+            game.click()
+            time.sleep(1)
+            if picks(game):
+                fail("click on the other window", f"the game ran a pick: {picks(game)}")
+
+            # A click on the game far from the centre gives it the focus back: no pick, no turn.
+            game.move_pointer(*FAR_FROM_THE_CENTRE[0])
+            game.click()
+            wait_for_focus(game, game_window, "focus back")
+            time.sleep(1.5)
+            if picks(game):
+                fail("focus back", f"the click that gave the focus back ran a pick: {picks(game)}")
+            expect_still(game, before, "focus back")
+            expect_mouse_look(game, "mouse look after the focus came back")
+        finally:
+            other.kill()
+            other.wait()
+
+
+def test_no_turn_after_minimise_and_restore(binary):
+    with Game(binary, faketime=START, window_manager=WINDOW_MANAGER) as game:
+        game_window, before = focused_start(game)
+        game.xdotool("windowminimize", game_window)
+        deadline = time.time() + 20
+        while game.focused_window() == game_window:
+            if time.time() > deadline:
+                fail("minimise", "the game's window kept the focus")
+            time.sleep(0.1)
+        for point in FAR_FROM_THE_CENTRE:
+            game.move_pointer(*point)
+            time.sleep(0.3)
+        game.xdotool("windowactivate", game_window)
+        wait_for_focus(game, game_window, "restore")
+        time.sleep(1.5)
+        expect_still(game, before, "restore")
+        expect_mouse_look(game, "mouse look after restore")
+
+
+def window_content(shot, left, top, width=1280, height=720):
+    """The part of a screenshot a window at (left, top) shows, as a picture of the window alone."""
+    rows = [shot.data[((top + row) * shot.width + left) * 3:((top + row) * shot.width + shot.width) * 3]
+            for row in range(min(height, shot.height - top))]
+    visible = shot.width - left
+    return Image(1280, len(rows), b"".join(row + bytes(3 * (1280 - visible)) for row in rows))
+
+
+def test_no_turn_after_the_window_moves(binary):
+    # Without a window manager the keyboard follows the pointer, which stays over the window.
+    with Game(binary, faketime=START) as game:
+        wait_until_running(game)
+        before = game.screenshot()
+        game.xdotool("windowmove", game.window_id(), 200, 100)
+        time.sleep(2)
+        after = window_content(game.screenshot(), 200, 100)
+        # Only the window's left 1080 columns are still on the screen.
+        moved = sum(abs(a - b) > 3 for a, b in zip(silhouette(before, VIEW_COLUMNS[:-200]),
+                                                   silhouette(after, VIEW_COLUMNS[:-200])))
+        if moved > 10:
+            fail("move", f"the view turned when the window moved: the outline moved in {moved} columns")
+
+
+if __name__ == "__main__":
+    run([test_another_window_has_the_pointer_while_it_has_the_focus, test_no_turn_after_minimise_and_restore,
+         test_no_turn_after_the_window_moves])
