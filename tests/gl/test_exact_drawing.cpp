@@ -387,8 +387,9 @@ TEST_F(ExactDrawing, BoundsTooSmallChangePixels)
 {
     boundScale = 0.9f;
     int differing = 0;
-    for (const ExactView& view : exactViews()) {
-        if (view.view.name.rfind("random", 0) == 0) continue;
+    for (const ViewCase& shared : identityViews()) {
+        if (shared.name.rfind("random", 0) == 0) continue;
+        const ExactView view{shared};
         drawView(view, false);
         const Frame full = drawView(view, false);
         const Frame exact = drawView(view, true);
