@@ -12,7 +12,7 @@ struct ObjStruct;
 // scene is scissored to the mirror, and vertices go out as client-side arrays. Off, every vertex of every pass goes out in immediate mode, as GLU's
 // quadric sends it. The game always runs with it on; tests and the benchmark compare the two.
 extern bool exactDrawing;
-// Part of exact drawing: spheres hidden behind others send no vertices (hiddenSpheres). The game
+// With exact drawing, spheres hidden behind others also send no vertices (hiddenSpheres). The game
 // always runs with it on; the benchmark turns it off to compare.
 extern bool leaveOutHidden;
 // Every bound is scaled by this before it is tested: a little above 1 keeps rounding on the safe side.
