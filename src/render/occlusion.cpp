@@ -222,7 +222,8 @@ bool coveredNearer(const Screen& screen, const Ball& ball, double radius, double
         return false;
     // The occluders must be nearer than the ball's nearest point by the margin, in normalised
     // device depth, which is -e + f / distance.
-    const double threshold = screen.lens.f / (screen.lens.f / nearest - depthMargin);
+    const auto thresholdFor = [&](double depth) { return screen.lens.f / (screen.lens.f / depth - depthMargin); };
+    const double threshold = thresholdFor(nearest);
     const int column0 = int(std::floor((left - screen.left) / cellPixels));
     const int column1 = int(std::floor((right - screen.left) / cellPixels));
     const int row0 = int(std::floor((bottom - screen.bottom) / cellPixels));
@@ -232,17 +233,39 @@ bool coveredNearer(const Screen& screen, const Ball& ball, double radius, double
     // an angle moves a point by at least pixelsPerTangent times it, so a ray through the cell lies
     // within half a diagonal (and the edge allowance) of the ray through its middle.
     const double distance = std::sqrt(ball.x * ball.x + ball.y * ball.y + ball.z * ball.z);
-    const double reach =
-        std::asin(std::min(1.0, radius / distance)) +
+    const double cellReach =
         (conservativeShapes ? cellPixels * std::sqrt(0.5) + edgePixels : 0.0) / screen.pixelsPerTangent;
+    const double reach = std::asin(std::min(1.0, radius / distance)) + cellReach;
+    // Angles by their sines and cosines: no trigonometry per cell. The slack keeps rounding from
+    // taking a cell at the very edge of the reach for one beyond it.
+    const double cosReach = std::cos(reach) - 1e-12;
+    const double cosCell = std::cos(cellReach), sinCell = std::sin(cellReach);
     for (int row = row0; row <= row1; ++row) {
         const double v = screen.tangentY(screen.bottom + (row + 0.5) * cellPixels);
         for (int column = column0; column <= column1; ++column) {
-            if (grid.at(column, row) < threshold) continue;
+            const double cell = grid.at(column, row);
+            if (cell < threshold) continue;
             const double u = screen.tangentX(screen.left + (column + 0.5) * cellPixels);
+            const double length = std::sqrt(u * u + v * v + 1.0);
             const double along = u * ball.x + v * ball.y - ball.z;
             const double cx = v * ball.z + ball.y, cy = -ball.x - u * ball.z, cz = u * ball.y - v * ball.x;
-            if (std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), along) <= reach) return false;
+            const double cosApart = along / (length * distance);
+            if (cosApart < cosReach) continue;
+            const double sinApart = std::sqrt(cx * cx + cy * cy + cz * cz) / (length * distance);
+            // Towards its outline the ball lies deeper: a ray at angle t from the centre's
+            // direction enters it at distance D cos t - sqrt(r² - D² sin² t), which grows with t.
+            // The cell's samples see it along rays within cellReach of the middle one, each at
+            // most that much farther from the view axis than the middle.
+            double cosLeast = 1.0, sinLeast = 0.0;
+            if (sinApart * cosCell > cosApart * sinCell) {  // the angle apart exceeds cellReach
+                cosLeast = cosApart * cosCell + sinApart * sinCell;
+                sinLeast = sinApart * cosCell - cosApart * sinCell;
+            }
+            const double sine = distance * sinLeast;
+            const double entry = distance * cosLeast - std::sqrt(std::max(0.0, radius * radius - sine * sine));
+            const double cosOffAxis = (cosCell - std::sqrt(u * u + v * v) * sinCell) / length;
+            const double cellNearest = entry * std::max(0.0, cosOffAxis);
+            if (cell >= thresholdFor(std::max(nearest, cellNearest))) return false;
         }
     }
     return true;

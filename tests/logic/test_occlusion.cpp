@@ -341,6 +341,9 @@ TEST(Occlusion, TheApexSeenFromAboveHidesTheCoreNotTheTop)
     scene.camera = lookAt({9.5, 14, 4.5}, {9.5, 0, 4.5}, {0, 0, -1});
     scene.centres = pyramidCentres(pyramid);
     const std::vector<bool> hidden = scene.hidden();
+    // Every sample of a pixel, its corners too.
+    scene.sampleOffsets = {{0.5, 0.5}, {0.125, 0.125}, {0.875, 0.375}, {0.375, 0.875}, {0.625, 0.625}, {0, 0}, {1, 1}};
+    expectHiddenShowNowhere(scene, hidden);
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         const Vec c = scene.centres[i];
         // The apex and the four it rests on show; the bottom level's middle lies under nine levels.
@@ -349,6 +352,14 @@ TEST(Occlusion, TheApexSeenFromAboveHidesTheCoreNotTheTop)
         }
         if (c.y == 0.0 && std::fabs(c.x - 9.5) < 2 && std::fabs(c.z - 4.5) < 2) {
             EXPECT_TRUE(hidden[i]) << c.x << ", " << c.z;
+        }
+        // Off its level's outer ring, a bubble of the lower three levels lies under the next level
+        // up, which covers it only as far as its own front lies deeper towards its outline.
+        const double inset = c.y;  // each level stands half a unit in from the one below
+        const bool ring = std::fabs(c.x - (5.0 + inset)) < 0.01 || std::fabs(c.x - (14.0 - inset)) < 0.01 ||
+                          std::fabs(c.z - inset) < 0.01 || std::fabs(c.z - (9.0 - inset)) < 0.01;
+        if (c.y <= 1.0 && !ring) {
+            EXPECT_TRUE(hidden[i]) << "level at " << c.y << ": " << c.x << ", " << c.z;
         }
     }
 }
