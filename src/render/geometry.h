@@ -9,8 +9,9 @@ struct ObjStruct;
 }
 
 // Exact drawing: pieces wholly outside the current clip volume send no vertices, the mirrored
-// scene is scissored to the mirror, and vertices go out as client-side arrays. Off, every vertex of every pass goes out in immediate mode, as GLU's
-// quadric sends it. The game always runs with it on; tests and the benchmark compare the two.
+// scene is scissored to the mirror, and vertices go out as client-side arrays. Off, every vertex
+// of every pass goes out in immediate mode, as GLU's quadric sends it. The game always runs with
+// it on; tests and the benchmark compare the two.
 extern bool exactDrawing;
 // With exact drawing, spheres hidden behind others also send no vertices (hiddenSpheres). The game
 // always runs with it on; the benchmark turns it off to compare.

@@ -28,8 +28,8 @@ ClipVolume currentClipVolume()
 }
 
 // Client-side arrays with no buffer object: unlike glBegin/glEnd, they leave no vertex memory behind
-// in feedback frames. The client state is pushed and popped, so no array setting
-// outlives the drawing.
+// in feedback frames. The client state is pushed and popped, so no array setting outlives the
+// drawing.
 struct ClientArrays {
     explicit ClientArrays(const float* positions)
     {

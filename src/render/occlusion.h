@@ -23,7 +23,8 @@ float inscribedRadius(const QuadricSphere& sphere);
 // Normally true: a nearer sphere counts only with the ball inside its faces, shrunk by more than a
 // pixel, and a sphere must be covered wherever any of its samples could lie. False counts whole
 // balls, which reach past the faces, lets a cell count as covered when one of its corners is, and
-// covers a sphere only at cell middles inside its outline: none of it bounds what is drawn. Only tests set it, to show that the pictures then differ.
+// covers a sphere only at cell middles inside its outline: none of it bounds what is drawn. Only
+// tests set it, to show that the pictures then differ.
 extern bool conservativeShapes;
 
 // Spheres drawn as closed convex polyhedra whose vertices lie on a ball of `radius` and whose faces
