@@ -291,7 +291,7 @@ const std::vector<bool>& hiddenSpheres(const std::vector<float>& centres, float 
                           radius == written.radius && slices == written.slices && stacks == written.stacks;
         return same ? written.hidden : noneHidden;
     }
-    findHiddenSpheres(view, centres, radius, inscribedRadius(cachedSphere(radius, slices, stacks)), written.hidden);
+    findHiddenSpheres(view, centres, cachedSphere(radius, slices, stacks), written.hidden);
     written.valid = true;
     written.view = view;
     written.centres = centres;

@@ -20,19 +20,20 @@ struct OcclusionView {
 // radius lies inside the polyhedron that is drawn.
 float inscribedRadius(const QuadricSphere& sphere);
 
-// Normally true: a nearer sphere counts only with the ball inside its faces, shrunk by more than a
-// pixel, and a sphere must be covered wherever any of its samples could lie. False counts whole
-// balls, which reach past the faces, lets a cell count as covered when one of its corners is, and
-// covers a sphere only at cell middles inside its outline: none of it bounds what is drawn. Only
-// tests set it, to show that the pictures then differ.
+// Normally true: a nearer sphere counts only with the ball inside its faces and its projected
+// outline, each shrunk by more than vertices can stray on screen, and a sphere must be covered
+// wherever any of its samples could lie. False counts whole balls, which reach past the faces,
+// lets a cell count as covered when one of its corners is, and covers a sphere only at cell middles
+// inside its outline: none of it bounds what is drawn. Only tests set it, to show that the pictures
+// then differ.
 extern bool conservativeShapes;
 
-// Spheres drawn as closed convex polyhedra whose vertices lie on a ball of `radius` and whose faces
-// hold a ball of `inscribed` about centres (x, y, z per sphere, in the modelview's object
+// Spheres drawn as the closed convex polyhedron `sphere` (its vertices on a ball of its radius)
+// about centres (x, y, z per sphere, in the modelview's object
 // coordinates), opaque, depth-tested, outward faces counter-clockwise. hidden[i] is set only when
 // every sample sphere i could reach is covered by some other sphere with a strictly nearer depth
 // there, by more than depth-buffer rounding. Nothing is hidden unless the projection is a
 // perspective, the modelview keeps lengths and handedness, the depth range runs forwards and there
 // is a depth buffer.
-void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& centres, float radius,
-                       float inscribed, std::vector<bool>& hidden);
+void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& centres, const QuadricSphere& sphere,
+                       std::vector<bool>& hidden);

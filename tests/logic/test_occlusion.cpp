@@ -212,7 +212,7 @@ struct Scene {
         for (const Vec& c : centres) flat.insert(flat.end(), {float(c.x), float(c.y), float(c.z)});
         std::vector<bool> result;
         const QuadricSphere sphere = quadricSphere(bubbleRadius, 10, 10);
-        findHiddenSpheres(viewOf(camera), flat, bubbleRadius, inscribedRadius(sphere), result);
+        findHiddenSpheres(viewOf(camera), flat, sphere, result);
         return result;
     }
 };
@@ -300,18 +300,22 @@ struct PyramidView {
     Vec eye, target;
     Vec up;
     int emptiedLevelsFrom;  // levels from this one up are emptied (10: none)
+    double leastFound;      // the least share of the spheres that show nowhere the rule must find
 };
 
 TEST(Occlusion, PyramidViewsHideOnlyWhatShowsNowhere)
 {
     // The apex stands at (9.5, 4.5, 4.5); the bottom level spans x 5..14 and z 0..9.
     const PyramidView views[] = {
-        {"facing the pyramid", {-4, 3, 4.5}, {1, 2, 4.5}, {0, 1, 0}, 10},
-        {"the apex from above", {9.5, 14, 4.5}, {9.5, 0, 4.5}, {0, 0, -1}, 10},
-        {"from the far corner", {20, 6, 16}, {9.5, 2, 4.5}, {0, 1, 0}, 10},
-        {"close up", {3.2, 0.8, 2.1}, {8, 1, 4}, {0, 1, 0}, 10},
-        {"eye inside the emptied upper levels", {9.5, 2.8, 4.5}, {5, 0.5, 1}, {0, 1, 0}, 4},
-        {"eye at the edge of a bubble", {4.5, 0, 4}, {12, 0.5, 4}, {0, 1, 0}, 10},
+        // Most of what shows nowhere is hidden only by the union of several rims: the faces'
+        // outlines beyond their inscribed balls, and cells no one sphere covers alone.
+        {"facing the pyramid", {-4, 3, 4.5}, {1, 2, 4.5}, {0, 1, 0}, 10, 0.9},
+        {"the apex from above", {9.5, 14, 4.5}, {9.5, 0, 4.5}, {0, 0, -1}, 10, 0.9},
+        {"from the far corner", {20, 6, 16}, {9.5, 2, 4.5}, {0, 1, 0}, 10, 0.9},
+        {"close up", {3.2, 0.8, 2.1}, {8, 1, 4}, {0, 1, 0}, 10, 0.9},
+        // Here spheres across the near plane show nowhere the oracle looks.
+        {"eye inside the emptied upper levels", {9.5, 2.8, 4.5}, {5, 0.5, 1}, {0, 1, 0}, 4, 0.0},
+        {"eye at the edge of a bubble", {4.5, 0, 4}, {12, 0.5, 4}, {0, 1, 0}, 10, 0.0},
     };
     for (const PyramidView& view : views) {
         SCOPED_TRACE(view.name);
@@ -322,7 +326,14 @@ TEST(Occlusion, PyramidViewsHideOnlyWhatShowsNowhere)
         scene.camera = lookAt(view.eye, view.target, view.up);
         scene.centres = pyramidCentres(pyramid);
         const std::vector<bool> hidden = scene.hidden();
-        expectHiddenShowNowhere(scene, hidden);
+        int showNowhere = 0;
+        for (std::size_t i = 0; i < hidden.size(); ++i) {
+            const auto shown = scene.shownAt(i);
+            showNowhere += shown.empty() ? 1 : 0;
+            EXPECT_TRUE(!hidden[i] || shown.empty())
+                << "sphere " << i << " is hidden but shows at " << shown.front().first << ", " << shown.front().second;
+        }
+        EXPECT_GE(countOf(hidden), view.leastFound * showNowhere);
         // Spheres reaching over the near plane or behind the eye are never hidden.
         for (std::size_t i = 0; i < hidden.size(); ++i) {
             const double depth = -dot(scene.centres[i] - scene.camera.eye, scene.camera.back);
@@ -330,7 +341,8 @@ TEST(Occlusion, PyramidViewsHideOnlyWhatShowsNowhere)
                 EXPECT_FALSE(hidden[i]) << "sphere " << i;
             }
         }
-        std::printf("%s: %d of %zu hidden\n", view.name.c_str(), countOf(hidden), hidden.size());
+        std::printf("%s: %d of %zu hidden, %d show nowhere\n", view.name.c_str(), countOf(hidden), hidden.size(),
+                    showNowhere);
     }
 }
 
@@ -372,9 +384,9 @@ TEST(Occlusion, ViewsTheRuleCannotVouchForHideNothing)
     scene.centres = pyramidCentres(pyramid);
     std::vector<float> flat;
     for (const Vec& c : scene.centres) flat.insert(flat.end(), {float(c.x), float(c.y), float(c.z)});
-    const float inscribed = inscribedRadius(quadricSphere(bubbleRadius, 10, 10));
+    const QuadricSphere sphere = quadricSphere(bubbleRadius, 10, 10);
     std::vector<bool> hidden;
-    findHiddenSpheres(viewOf(scene.camera), flat, bubbleRadius, inscribed, hidden);
+    findHiddenSpheres(viewOf(scene.camera), flat, sphere, hidden);
     ASSERT_GT(countOf(hidden), 0);
 
     struct Change {
@@ -400,7 +412,7 @@ TEST(Occlusion, ViewsTheRuleCannotVouchForHideNothing)
     for (const Change& change : changes) {
         OcclusionView view = viewOf(scene.camera);
         change.apply(view);
-        findHiddenSpheres(view, flat, bubbleRadius, inscribed, hidden);
+        findHiddenSpheres(view, flat, sphere, hidden);
         EXPECT_EQ(countOf(hidden), 0) << change.name;
     }
 }
