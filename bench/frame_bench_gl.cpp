@@ -253,8 +253,8 @@ bool onLlvmpipe()
 // back after its timing. The difference counts the pixels (for a pick, the words of the selection
 // buffer) in which any measured exact frame differs from its full one; the first frames of a view
 // may still differ, as they start from what the previous view left behind.
-template <typename Result, typename Draw, typename Compare>
-void compareExact(const char* name, int frames, const View& view, Draw draw, Compare differing)
+template <typename Result, typename Draw, typename Read, typename Compare>
+void compareExact(const char* name, int frames, const View& view, Draw draw, Read read, Compare differing)
 {
     // Full drawing, exact drawing that sends every bubble it cannot clip away, and exact drawing
     // that also leaves out bubbles hidden behind others.
@@ -269,13 +269,14 @@ void compareExact(const char* name, int frames, const View& view, Draw draw, Com
             leaveOutHidden = mode == 2;
             const double cpuStarted = processCpuMilliseconds();
             const auto started = std::chrono::steady_clock::now();
-            results[mode] = draw();
+            draw();
             glFinish();
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
             if (i >= warmUpFrames) {
                 samples[mode].push_back(spent.count());
                 cpuSamples[mode].push_back(processCpuMilliseconds() - cpuStarted);
             }
+            results[mode] = read();
         }
         if (i >= warmUpFrames)
             worst = std::max({worst, differing(results[0], results[1]), differing(results[0], results[2])});
@@ -437,9 +438,11 @@ void comparePicks(int frames)
                     spreadOf(samples).median);
         return;
     }
+    // The hit records are the pick's answer, so working them out is timed.
+    std::vector<std::uint32_t> records;
     compareExact<std::vector<std::uint32_t>>(
         "pick at the centre of start", frames, views[0],
-        [] { return exactDrawing ? pickCentre() : glSelectionAtCentre(); },
+        [&records] { records = exactDrawing ? pickCentre() : glSelectionAtCentre(); }, [&records] { return records; },
         [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
             long differing = 0;
             for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
@@ -453,11 +456,7 @@ void runExactComparison(int frames)
     for (const View& view : views) {
         compareExact<std::vector<unsigned char>>(
             view.name, frames, view,
-            [] {
-                drawFrame();
-                return readColour();
-            },
-            differingPixels);
+            drawFrame, readColour, differingPixels);
     }
     comparePicks(frames);
     std::printf("\n");
