@@ -286,7 +286,8 @@ void convexHull(std::vector<std::array<double, 2>>& points, std::vector<std::arr
     for (int pass = 0; pass < 2; ++pass) {
         const std::size_t start = hull.size();
         for (const auto& point : points) {
-            while (hull.size() >= start + 2 && cross2(hull[hull.size() - 2].data(), hull.back().data(), point.data()) <= 0.0)
+            while (hull.size() >= start + 2 &&
+                   cross2(hull[hull.size() - 2].data(), hull.back().data(), point.data()) <= 0.0)
                 hull.pop_back();
             hull.push_back(point);
         }
@@ -380,7 +381,8 @@ bool coversPixel(const Screen& screen, const Polyhedron& shape, Occluder& occlud
         bool inside = true;
         for (std::size_t k = 0; k < occluder.lines && inside; ++k) {
             const Line& line = lines[occluder.firstLine + k];
-            inside = line.nx * (x + (line.nx < 0.0 ? 1.0 : 0.0)) + line.ny * (y + (line.ny < 0.0 ? 1.0 : 0.0)) >= line.c;
+            const double worstX = x + (line.nx < 0.0 ? 1.0 : 0.0), worstY = y + (line.ny < 0.0 ? 1.0 : 0.0);
+            inside = line.nx * worstX + line.ny * worstY >= line.c;
         }
         if (inside) return true;
     }
@@ -451,8 +453,8 @@ void sortIntoTiles(const Screen& screen, const std::vector<Occluder>& occluders,
     tiles.starts[0] = 0;
 }
 
-// Which rays can carry the samples of a square of screen: within `side` (an angle, by its cosine
-// and sine) of the ray through its middle.
+// Which rays can carry the samples of a square of screen: those within an angle (given by its
+// cosine and sine) of the ray through its middle.
 struct Spread {
     double cosine, sine;
 };
@@ -522,7 +524,8 @@ bool coveredNearer(const Screen& screen, const Candidate& candidate, double dept
     const double distance = std::sqrt(ball.x * ball.x + ball.y * ball.y + ball.z * ball.z);
     const double ballAngle = std::asin(std::min(1.0, radius / distance));
     const auto spreadOf = [&](double pixels) {
-        const double angle = (conservativeShapes ? pixels * std::sqrt(0.5) + edgePixels : 0.0) / screen.pixelsPerTangent;
+        const double angle =
+            (conservativeShapes ? pixels * std::sqrt(0.5) + edgePixels : 0.0) / screen.pixelsPerTangent;
         return std::pair<Spread, double>{{std::cos(angle), std::sin(angle)}, std::cos(ballAngle + angle) - 1e-12};
     };
     const auto [cellSpread, cellReach] = spreadOf(cellPixels);
@@ -550,7 +553,8 @@ bool coveredNearer(const Screen& screen, const Candidate& candidate, double dept
                 for (const std::size_t* j = first; j != last; ++j) {
                     // Nothing of a sphere lies nearer than its centre less its radius.
                     if (occluders[*j].ball.depth - radius >= pixelThreshold) break;
-                    if (*j != self && coversPixel(screen, shape, occluders[*j], lines, pixelX, pixelY, pixelThreshold)) {
+                    if (*j == self) continue;
+                    if (coversPixel(screen, shape, occluders[*j], lines, pixelX, pixelY, pixelThreshold)) {
                         lastCover = *j;
                         break;
                     }
@@ -684,6 +688,7 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
         const Ball& ball = balls[i];
         const double nearest = ball.depth - outer;
         if (nearest <= screen.lens.nearDepth) continue;
-        hidden[i] = coveredNearer(screen, {&ball, outer, nearest}, depthMargin, grid, shape, occluders, lines, tiles, i);
+        hidden[i] =
+            coveredNearer(screen, {&ball, outer, nearest}, depthMargin, grid, shape, occluders, lines, tiles, i);
     }
 }
