@@ -156,12 +156,39 @@ struct CoverGrid {
     double at(int column, int row) const { return depth[static_cast<std::size_t>(row * columns + column)]; }
 };
 
-void drawOccluder(const Screen& screen, const Ball& ball, double radius, CoverGrid& grid)
+// A rectangle of cells, both ends included.
+struct CellBounds {
+    int column0, column1, row0, row1;
+};
+
+// The cells a sphere's samples can fall in: those its outline (of the ball of its vertices, radius)
+// reaches, widened by the edge allowance. False when that reaches past the viewport's whole cells.
+bool candidateCells(const Screen& screen, const Ball& ball, double radius, const CoverGrid& grid, CellBounds& cells)
 {
     double left, right, bottom, top;
     outlineOf(screen, ball, radius, left, right, bottom, top);
-    const int row0 = std::max(0, int(std::ceil((bottom - screen.bottom) / cellPixels)));
-    const int row1 = std::min(grid.fullRows, int(std::floor((top - screen.bottom) / cellPixels)));
+    const double widening = conservativeShapes ? edgePixels : 0.0;
+    left -= widening;
+    right += widening;
+    bottom -= widening;
+    top += widening;
+    if (left < screen.left || bottom < screen.bottom || right > screen.left + screen.width ||
+        top > screen.bottom + screen.height)
+        return false;
+    cells.column0 = int(std::floor((left - screen.left) / cellPixels));
+    cells.column1 = int(std::floor((right - screen.left) / cellPixels));
+    cells.row0 = int(std::floor((bottom - screen.bottom) / cellPixels));
+    cells.row1 = int(std::floor((top - screen.bottom) / cellPixels));
+    return cells.column1 < grid.fullColumns && cells.row1 < grid.fullRows;
+}
+
+// Occluders are drawn only within `limit`: no sphere that could be hidden looks further.
+void drawOccluder(const Screen& screen, const Ball& ball, double radius, const CellBounds& limit, CoverGrid& grid)
+{
+    double left, right, bottom, top;
+    outlineOf(screen, ball, radius, left, right, bottom, top);
+    const int row0 = std::max(limit.row0, int(std::ceil((bottom - screen.bottom) / cellPixels)));
+    const int row1 = std::min(limit.row1 + 1, int(std::floor((top - screen.bottom) / cellPixels)));
     if (row1 <= row0) return;
     const double depth = farthestFront(ball, radius);
     // On each row of cell corners, the corners inside the outline; the outline is convex, so a
@@ -187,6 +214,8 @@ void drawOccluder(const Screen& screen, const Ball& ball, double radius, CoverGr
         } else if (!below || !above) {
             to = -1;
         }
+        from = std::max(from, limit.column0);
+        to = std::min(to, limit.column1);
         // The front of a ball seen in perspective is convex in screen space, so over a run of
         // cells inside the outline its farthest depth lies at one of the run's four corners.
         const double v0 = screen.tangentY(screen.bottom + row * cellPixels);
@@ -487,8 +516,9 @@ double nearestWithin(const Ball& ball, double radius, double distance, double co
 
 struct Candidate {
     const Ball* ball;
-    double radius;   // of the ball that holds its vertices
-    double nearest;  // its nearest point's depth along the view
+    double radius;     // of the ball that holds its vertices
+    double nearest;    // its nearest point's depth along the view
+    CellBounds cells;  // where its samples can fall
 };
 
 bool coveredNearer(const Screen& screen, const Candidate& candidate, double depthMargin, const CoverGrid& grid,
@@ -497,25 +527,11 @@ bool coveredNearer(const Screen& screen, const Candidate& candidate, double dept
 {
     const Ball& ball = *candidate.ball;
     const double radius = candidate.radius;
-    double left, right, bottom, top;
-    outlineOf(screen, ball, radius, left, right, bottom, top);
-    const double widening = conservativeShapes ? edgePixels : 0.0;
-    left -= widening;
-    right += widening;
-    bottom -= widening;
-    top += widening;
-    if (left < screen.left || bottom < screen.bottom || right > screen.left + screen.width ||
-        top > screen.bottom + screen.height)
-        return false;
     // The occluders must be nearer than the ball's nearest point by the margin, in normalised
     // device depth, which is -e + f / distance.
     const auto thresholdFor = [&](double depth) { return screen.lens.f / (screen.lens.f / depth - depthMargin); };
     const double threshold = thresholdFor(candidate.nearest);
-    const int column0 = int(std::floor((left - screen.left) / cellPixels));
-    const int column1 = int(std::floor((right - screen.left) / cellPixels));
-    const int row0 = int(std::floor((bottom - screen.bottom) / cellPixels));
-    const int row1 = int(std::floor((top - screen.bottom) / cellPixels));
-    if (column1 >= grid.fullColumns || row1 >= grid.fullRows) return false;
+    const CellBounds& cells = candidate.cells;
     // A square of screen whose rays all pass the ball by more than its angular radius needs no
     // cover: on screen an angle moves a point by at least pixelsPerTangent times it, so a ray
     // through the square lies within half its diagonal (and the edge allowance) of the ray through
@@ -564,9 +580,9 @@ bool coveredNearer(const Screen& screen, const Candidate& candidate, double dept
         }
         return true;
     };
-    for (int row = row0; row <= row1; ++row) {
+    for (int row = cells.row0; row <= cells.row1; ++row) {
         const double v = screen.tangentY(screen.bottom + (row + 0.5) * cellPixels);
-        for (int column = column0; column <= column1; ++column) {
+        for (int column = cells.column0; column <= cells.column1; ++column) {
             const double cell = grid.at(column, row);
             if (cell < threshold) continue;
             const double u = screen.tangentX(screen.left + (column + 0.5) * cellPixels);
@@ -648,9 +664,24 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
     grid.rows = (view.viewport[3] + cellPixels - 1) / cellPixels;
     grid.fullColumns = view.viewport[2] / cellPixels;
     grid.fullRows = view.viewport[3] / cellPixels;
-    grid.depth.assign(static_cast<std::size_t>(grid.columns * grid.rows), std::numeric_limits<double>::infinity());
 
     const double outer = radius * outerShare;
+    // Only a sphere wholly on screen, and beyond the near plane, can be hidden; occluders matter
+    // only where such spheres lie.
+    thread_local std::vector<Candidate> candidates;
+    candidates.clear();
+    CellBounds limit{grid.fullColumns, -1, grid.fullRows, -1};
+    for (std::size_t i = 0; i < count; ++i) {
+        Candidate candidate{&balls[i], outer, balls[i].depth - outer, {}};
+        if (candidate.nearest <= screen.lens.nearDepth) continue;
+        if (!candidateCells(screen, balls[i], outer, grid, candidate.cells)) continue;
+        candidates.push_back(candidate);
+        limit = {std::min(limit.column0, candidate.cells.column0), std::max(limit.column1, candidate.cells.column1),
+                 std::min(limit.row0, candidate.cells.row0), std::max(limit.row1, candidate.cells.row1)};
+    }
+    if (candidates.empty()) return;
+
+    grid.depth.assign(static_cast<std::size_t>(grid.columns * grid.rows), std::numeric_limits<double>::infinity());
     const double inscribed = inscribedRadius(sphere);
     const double rotation[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
     const Polyhedron shape = polyhedronOf(sphere, rotation);
@@ -659,6 +690,7 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
         return ball.depth - outer > screen.lens.nearDepth * (1.0 + 1e-6) &&
                ball.depth + outer < screen.lens.farDepth * (1.0 - 1e-6);
     };
+
     occluders.assign(count, Occluder{});
     lines.clear();
     for (std::size_t i = 0; i < count; ++i) {
@@ -676,7 +708,7 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
         }
         if (ballRadius > 0.0) {
             occluder.ballRadius = ballRadius;
-            drawOccluder(screen, ball, ballRadius, grid);
+            drawOccluder(screen, ball, ballRadius, limit, grid);
         }
     }
 
@@ -684,11 +716,8 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
     sortIntoTiles(screen, occluders, tiles);
     const double depthMargin =
         2.0 * (depthSteps / std::ldexp(1.0, view.depthBits) + depthRounding) / (view.depthFar - view.depthNear);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Ball& ball = balls[i];
-        const double nearest = ball.depth - outer;
-        if (nearest <= screen.lens.nearDepth) continue;
-        hidden[i] =
-            coveredNearer(screen, {&ball, outer, nearest}, depthMargin, grid, shape, occluders, lines, tiles, i);
+    for (const Candidate& candidate : candidates) {
+        const std::size_t i = static_cast<std::size_t>(candidate.ball - balls.data());
+        hidden[i] = coveredNearer(screen, candidate, depthMargin, grid, shape, occluders, lines, tiles, i);
     }
 }
