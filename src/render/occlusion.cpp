@@ -238,8 +238,7 @@ void drawOccluder(const Screen& screen, const Ball& ball, double radius, const C
     }
 }
 
-// The drawn polyhedron about its centre, turned as the modelview turns it: distinct vertices and
-// the outward faces over them.
+// The drawn polyhedron about its centre: distinct vertices and the outward faces over them.
 struct Face {
     double normal[3];
     double distance;  // of the face's plane from the centre
@@ -251,14 +250,10 @@ struct Polyhedron {
     std::vector<Face> faces;
 };
 
-Polyhedron polyhedronOf(const QuadricSphere& sphere, const double rotation[9])
+Polyhedron polyhedronOf(const QuadricSphere& sphere)
 {
     Polyhedron shape;
     const std::vector<float>& p = sphere.positions;
-    const double* r = rotation;
-    const auto turn = [r](double x, double y, double z) -> std::array<double, 3> {
-        return {r[0] * x + r[3] * y + r[6] * z, r[1] * x + r[4] * y + r[7] * z, r[2] * x + r[5] * y + r[8] * z};
-    };
     std::vector<int> distinct(p.size() / 3);
     for (std::size_t i = 0; i < distinct.size(); ++i) {
         int found = -1;
@@ -267,8 +262,7 @@ Polyhedron polyhedronOf(const QuadricSphere& sphere, const double rotation[9])
                 found = distinct[j];
         if (found < 0) {
             found = static_cast<int>(shape.vertices.size() / 3);
-            const auto v = turn(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
-            shape.vertices.insert(shape.vertices.end(), v.begin(), v.end());
+            shape.vertices.insert(shape.vertices.end(), {p[3 * i], p[3 * i + 1], p[3 * i + 2]});
         }
         distinct[i] = found;
     }
@@ -299,6 +293,22 @@ Polyhedron polyhedronOf(const QuadricSphere& sphere, const double rotation[9])
         }
     }
     return shape;
+}
+
+// The polyhedron turned as the modelview turns it (a rotation, columns of three); it is built
+// once per sphere, turned once per call.
+void turn(const Polyhedron& shape, const double rotation[9], Polyhedron& turned)
+{
+    const double* r = rotation;
+    const auto turnInto = [r](const double* from, double* to) {
+        const double x = from[0], y = from[1], z = from[2];
+        to[0] = r[0] * x + r[3] * y + r[6] * z;
+        to[1] = r[1] * x + r[4] * y + r[7] * z;
+        to[2] = r[2] * x + r[5] * y + r[8] * z;
+    };
+    turned = shape;
+    for (std::size_t i = 0; i < shape.vertices.size(); i += 3) turnInto(&shape.vertices[i], &turned.vertices[i]);
+    for (std::size_t i = 0; i < shape.faces.size(); ++i) turnInto(shape.faces[i].normal, turned.faces[i].normal);
 }
 
 double cross2(const double o[2], const double a[2], const double b[2])
@@ -344,7 +354,7 @@ struct Line {
 // up. The faces facing the eye tile the outline (the hull of the projected vertices), and their
 // loop of edges still winds once around any point the hull holds by more than the vertices can
 // stray, so such a point gets a front fragment; no front face lies deeper than its deepest vertex.
-void outlineOf(const Screen& screen, const Polyhedron& shape, Occluder& occluder, std::vector<Line>& lines)
+void outlineEdges(const Screen& screen, const Polyhedron& shape, Occluder& occluder, std::vector<Line>& lines)
 {
     constexpr char towardsEye = 1, awayFromEye = 2;
     thread_local std::vector<char> sides;
@@ -401,7 +411,7 @@ bool coversPixel(const Screen& screen, const Polyhedron& shape, Occluder& occlud
 {
     if (x < occluder.left || x + 1.0 > occluder.right || y < occluder.bottom || y + 1.0 > occluder.top) return false;
     if (!occluder.outlined) {
-        outlineOf(screen, shape, occluder, lines);
+        outlineEdges(screen, shape, occluder, lines);
         if (x < occluder.left || x + 1.0 > occluder.right || y < occluder.bottom || y + 1.0 > occluder.top)
             return false;
     }
@@ -684,7 +694,13 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
     grid.depth.assign(static_cast<std::size_t>(grid.columns * grid.rows), std::numeric_limits<double>::infinity());
     const double inscribed = inscribedRadius(sphere);
     const double rotation[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
-    const Polyhedron shape = polyhedronOf(sphere, rotation);
+    thread_local std::vector<float> builtFrom;
+    thread_local Polyhedron unturned, shape;
+    if (builtFrom != sphere.positions) {
+        unturned = polyhedronOf(sphere);
+        builtFrom = sphere.positions;
+    }
+    turn(unturned, rotation, shape);
     // Only a sphere wholly between the near and far planes draws all of its front.
     const auto wholeInDepth = [&](const Ball& ball) {
         return ball.depth - outer > screen.lens.nearDepth * (1.0 + 1e-6) &&
