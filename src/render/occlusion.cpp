@@ -338,10 +338,10 @@ void convexHull(std::vector<std::array<double, 2>>& points, std::vector<std::arr
 // A nearer sphere as the rule counts it: the ball inside its faces and its projected outline.
 struct Occluder {
     Ball ball;
-    double ballRadius = 0.0;           // of the ball, shrunk for the edge allowance; 0: none
+    double ballRadius = 0.0;               // of the ball, shrunk for the edge allowance; 0: none
     bool outlined = false;                 // whether the outline has been worked out yet
     std::size_t firstLine = 0, lines = 0;  // the outline's edges, inset
-    double deepest = 0.0;              // no face towards the eye lies deeper
+    double deepest = 0.0;                  // no face towards the eye lies deeper
     double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;  // pixel bounds of what it can cover
 };
 
