@@ -692,12 +692,14 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
     if (candidates.empty()) return;
 
     grid.depth.assign(static_cast<std::size_t>(grid.columns * grid.rows), std::numeric_limits<double>::infinity());
-    const double inscribed = inscribedRadius(sphere);
     const double rotation[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+    // What depends on the sphere alone is worked out once per sphere, not once per frame.
     thread_local std::vector<float> builtFrom;
     thread_local Polyhedron unturned, shape;
+    thread_local double inscribed = 0.0;
     if (builtFrom != sphere.positions) {
         unturned = polyhedronOf(sphere);
+        inscribed = inscribedRadius(sphere);
         builtFrom = sphere.positions;
     }
     turn(unturned, rotation, shape);
