@@ -20,6 +20,7 @@ void updateMouseLook()
     int cursorY = 0;
     // Without a readable pointer there is no offset to turn by, and nothing to warp back.
     if (!readPointerPosition(cursorX, cursorY)) return;
-    warpPointer(windowWidth / 2, windowHeight / 2);
+    // Back by the offset read rather than to the centre: a move made since the read stays for the next frame.
+    movePointerBy(windowWidth / 2 - cursorX, windowHeight / 2 - cursorY);
     turnByCursorOffset(cursorX, cursorY);
 }

@@ -53,6 +53,15 @@ void warpPointer(int x, int y)
     XFlush(display);
 }
 
+void movePointerBy(int dx, int dy)
+{
+    Display* display = nullptr;
+    Window window = 0;
+    if (!currentWindow(display, window)) return;
+    XWarpPointer(display, None, None, 0, 0, 0, 0, dx, dy);
+    XFlush(display);
+}
+
 bool windowHasFocus()
 {
     Display* display = nullptr;

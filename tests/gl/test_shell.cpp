@@ -8,6 +8,10 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+// After the test framework: Xlib's macros (None, Bool) clash with names in its headers.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -140,4 +144,24 @@ TEST(Platform, PointerWarpAndQueryRoundTrip)
         EXPECT_EQ(x, target[0]);
         EXPECT_EQ(y, target[1]);
     }
+}
+
+// Mouse look reads the pointer, then sends it back to the centre. A move another client makes in
+// between must survive as an offset from the centre, not be overwritten by the warp.
+TEST(Platform, PointerMovedByOffsetKeepsAMoveMadeSinceTheRead)
+{
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window gameWindow = glXGetCurrentDrawable();
+    warpPointer(300, 200);
+    int readX = -1, readY = -1;
+    ASSERT_TRUE(readPointerPosition(readX, readY));
+    XWarpPointer(other, None, gameWindow, 0, 0, 0, 0, 340, 190);
+    XSync(other, False);
+    movePointerBy(320 - readX, 240 - readY);
+    int x = -1, y = -1;
+    ASSERT_TRUE(readPointerPosition(x, y));
+    EXPECT_EQ(x, 360);
+    EXPECT_EQ(y, 230);
+    XCloseDisplay(other);
 }
