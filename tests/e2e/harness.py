@@ -267,13 +267,31 @@ class Game:
     def stop(self):
         """Ends the game's whole process group and Xvfb; fails when a game process outlives that."""
         survivors = []
+        left_in_shm = []
         if self.process:
+            # The game before the process that started it: faketime then removes its semaphore and
+            # shared memory and exits. Killed with the game it leaves both in /dev/shm, and a later
+            # faketime given the same pid fails to start ("sem_open: File exists").
+            for pid in self._group_members(self.process.pid, timeout=0):
+                if pid != self.process.pid:
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
             try:
                 os.killpg(self.process.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
             self.process.wait()
             survivors = self._group_members(self.process.pid, timeout=10)
+            if self.faketime:
+                left_in_shm = [name for name in (f"faketime_shm_{self.process.pid}",
+                                                 f"sem.faketime_sem_{self.process.pid}")
+                               if os.path.exists(os.path.join("/dev/shm", name))]
         if self.pointer_holder:
             self.pointer_holder.close()
         if self.window_manager_process:
@@ -285,6 +303,8 @@ class Game:
         shutil.rmtree(self.workdir, ignore_errors=True)
         if survivors:
             fail("stop", f"game processes still running after the test: {survivors}")
+        if left_in_shm:
+            fail("stop", f"faketime left {left_in_shm} in /dev/shm")
 
     @staticmethod
     def _group_members(group, timeout):
@@ -408,8 +428,9 @@ class Game:
             subprocess.run(["convert", path, keep_as], check=True)
         return Image.from_ppm(path)
 
-    def _wait_for_shot(self, accept, timeout, pause, step, what):
-        """Takes screenshots until one satisfies accept; fails with `what` when time runs out."""
+    def wait_for_shot(self, accept, timeout, pause, step, what):
+        """Takes screenshots until one satisfies accept; fails with `what` (a text, or a function
+        giving it then) when time runs out."""
         deadline = time.time() + timeout
         while True:
             shot = self.screenshot()
@@ -418,12 +439,12 @@ class Game:
             if self.process.poll() is not None:
                 fail(step, f"game exited with {self.process.returncode}; stderr: {self.stderr()[-2000:]!r}")
             if time.time() > deadline:
-                fail(step, f"{what} within {timeout} s")
+                fail(step, f"{what() if callable(what) else what} within {timeout} s")
             time.sleep(pause)
 
     def wait_for_change(self, before, region=None, timeout=30, threshold=1.0, step="change"):
         """Waits until the region differs from `before` by more than threshold (mean per channel)."""
-        return self._wait_for_shot(lambda now: now.difference(before, region) > threshold, timeout, 0.2,
+        return self.wait_for_shot(lambda now: now.difference(before, region) > threshold, timeout, 0.2,
                                    step, f"region {region} did not change")
 
     def wait_for_picture(self, timeout=60, step="first frame"):
@@ -434,7 +455,7 @@ class Game:
             w, h = shot.width, shot.height
             points = [(x, y) for x in (5, w // 2, w - 6) for y in (5, h // 2, h - 6)]
             return all(shot.pixel(x, y) != (0, 0, 0) for x, y in points)
-        return self._wait_for_shot(fills_screen, timeout, 0.5, step, "no full-screen picture")
+        return self.wait_for_shot(fills_screen, timeout, 0.5, step, "no full-screen picture")
 
 
 def run(test_functions):
