@@ -99,18 +99,16 @@ def test_tab_held_outlasts_a_tap_of_i(binary):
         if not white_pixels(game.screenshot(), STATUS_COLUMN):
             fail("i tapped", "a tap of i ended the hold of Tab")
         game.key_up("Tab")
-        time.sleep(1.5)
-        if white_pixels(game.screenshot(), STATUS_COLUMN):
-            fail("Tab released", "transparency still off after Tab was let go")
+        game.wait_for_shot(lambda now: not white_pixels(now, STATUS_COLUMN), timeout=30, pause=0.2,
+                           step="Tab released", what="transparency still off after Tab was let go")
         # Ctrl+I is the letter's control form: letting go of i under Ctrl or after it ends it.
         game.key_down("Control_L")
         game.key_down("i")
         shot = game.wait_for_change(game.screenshot(), region=STATUS_COLUMN, step="Ctrl+I held")
         game.key_up("Control_L")
         game.key_up("i")
-        time.sleep(1.5)
-        if white_pixels(game.screenshot(), STATUS_COLUMN):
-            fail("Ctrl+I released", "Ctrl+I let go as i left transparency off")
+        game.wait_for_shot(lambda now: not white_pixels(now, STATUS_COLUMN), timeout=30, pause=0.2,
+                           step="Ctrl+I released", what="Ctrl+I let go as i left transparency off")
 
 
 def start_view(binary, pointer_at):

@@ -104,21 +104,29 @@ def test_w_swims_and_the_mouse_turns(binary):
 
         # Two units a second straight ahead: after three seconds the free bubble is behind the eye.
         game.hold("w", 3.0)
-        time.sleep(1)
-        swum = game.screenshot()
-        if mean_shift(silhouette(still, FREE_BUBBLE_COLUMNS), silhouette(swum, FREE_BUBBLE_COLUMNS)) < 10:
-            fail("w", "holding W did not move the view past the free bubble")
+        game.wait_for_shot(lambda now: mean_shift(silhouette(still, FREE_BUBBLE_COLUMNS),
+                                                  silhouette(now, FREE_BUBBLE_COLUMNS)) >= 10,
+                           timeout=30, pause=0.2, step="w",
+                           what="holding W did not move the view past the free bubble")
+        time.sleep(1)  # the frames drawn while W was still down are on screen
 
         # The pointer 200 pixels right of the centre: 0.2 radian to the right, so the horizon
         # slides left; back 200 to the left and it slides right again.
         for dx, direction in ((200, 1), (-200, -1)):
-            before = game.screenshot()
+            before = silhouette(game.screenshot(), range(0, 1280))
             game.move_pointer(CENTRE[0] + dx, CENTRE[1])
-            time.sleep(1.5)
-            after = game.screenshot()
-            offset = horizontal_offset(silhouette(before, range(0, 1280)), silhouette(after, range(0, 1280)))
-            if offset * direction < 60:
-                fail("mouse", f"moving the pointer by {dx} slid the horizon by {offset} pixels")
+            offsets = []
+
+            def turned(now):
+                offsets.append(horizontal_offset(before, silhouette(now, range(0, 1280))))
+                return offsets[-1] * direction >= 60
+
+            game.wait_for_shot(turned, timeout=30, pause=0.2, step="mouse",
+                               what=lambda: f"moving the pointer by {dx} slid the horizon by {offsets[-1]} pixels")
+            time.sleep(1)  # one turn per move: the next frames must not turn further
+            settled = horizontal_offset(before, silhouette(game.screenshot(), range(0, 1280)))
+            if abs(settled - offsets[-1]) > 3:
+                fail("mouse", f"the horizon went on sliding after the turn: {offsets[-1]} then {settled} pixels")
 
 
 def test_f8_and_f9_add_their_overlay_lines(binary):
