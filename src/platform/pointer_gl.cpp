@@ -44,23 +44,21 @@ bool readPointerPosition(int& x, int& y)
     return true;
 }
 
-void warpPointer(int x, int y)
+namespace {
+// To (x, y) in the window's pixels, or by (x, y) from where the pointer is when byOffset.
+void sendWarp(bool byOffset, int x, int y)
 {
     Display* display = nullptr;
     Window window = 0;
     if (!currentWindow(display, window)) return;
-    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XWarpPointer(display, None, byOffset ? None : window, 0, 0, 0, 0, x, y);
     XFlush(display);
 }
+}  // namespace
 
-void movePointerBy(int dx, int dy)
-{
-    Display* display = nullptr;
-    Window window = 0;
-    if (!currentWindow(display, window)) return;
-    XWarpPointer(display, None, None, 0, 0, 0, 0, dx, dy);
-    XFlush(display);
-}
+void warpPointer(int x, int y) { sendWarp(false, x, y); }
+
+void movePointerBy(int dx, int dy) { sendWarp(true, dx, dy); }
 
 bool windowHasFocus()
 {
