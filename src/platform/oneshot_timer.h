@@ -1,8 +1,11 @@
 // A one-shot timer armed a relative number of milliseconds ahead and polled without waiting.
 #pragma once
 
+#include <cstdint>
+
+// The system's timer object: a Linux timerfd or a Windows waitable-timer HANDLE, -1 when there is none.
 struct OneShotTimer {
-    int fd = -1;
+    std::intptr_t handle = -1;
 };
 
 OneShotTimer createOneShotTimer();

@@ -6,6 +6,7 @@
 #include "render/selection.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>  // multisample coverage: not in the GL 1.1 header Windows has
 #include <GL/glu.h>
 
 #include <algorithm>

@@ -6,33 +6,37 @@
 
 #include <cstdint>
 
+namespace {
+int fdOf(const OneShotTimer& timer) { return static_cast<int>(timer.handle); }
+}  // namespace
+
 OneShotTimer createOneShotTimer()
 {
     OneShotTimer timer;
-    timer.fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    timer.handle = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     return timer;
 }
 
 bool armOneShotTimer(OneShotTimer& timer, int milliseconds)
 {
-    if (timer.fd < 0) return false;
+    if (timer.handle < 0) return false;
     itimerspec due{};
     due.it_value.tv_sec = milliseconds / 1000;
     due.it_value.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
     if (due.it_value.tv_sec == 0 && due.it_value.tv_nsec == 0) due.it_value.tv_nsec = 1;  // zero would disarm
-    return timerfd_settime(timer.fd, 0, &due, nullptr) == 0;
+    return timerfd_settime(fdOf(timer), 0, &due, nullptr) == 0;
 }
 
 bool pollOneShotTimer(const OneShotTimer& timer)
 {
-    if (timer.fd < 0) return false;
+    if (timer.handle < 0) return false;
     std::uint64_t expirations = 0;
-    return read(timer.fd, &expirations, sizeof expirations) == static_cast<ssize_t>(sizeof expirations) &&
+    return read(fdOf(timer), &expirations, sizeof expirations) == static_cast<ssize_t>(sizeof expirations) &&
            expirations > 0;
 }
 
 void releaseOneShotTimer(OneShotTimer& timer)
 {
-    if (timer.fd >= 0) close(timer.fd);
-    timer.fd = -1;
+    if (timer.handle >= 0) close(fdOf(timer));
+    timer.handle = -1;
 }
