@@ -39,6 +39,7 @@ bool clickCounts();
 // As at launch.
 void resetMouseLook();
 
-// Reads the pointer, warps it back to the window centre and turns by the offset.
+// Reads the pointer, warps it back to the window centre and turns by the offset. Without the
+// keyboard focus it turns nothing and lets go of every held key.
 void updateMouseLook();
 void updateMovement();

@@ -2,15 +2,19 @@
 #include "app/camera.h"
 
 #include "app/frame.h"
+#include "app/keytable.h"
 #include "platform/pointer.h"
 
 #include <GL/freeglut.h>
 
 void updateMouseLook()
 {
+    const bool focused = windowHasFocus();
+    // A key let go in another window never reports its release here.
+    if (!focused) releaseHeldKeys();
     const MouseLookStep step =
         nextMouseLookStep(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
-                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), windowHasFocus());
+                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), focused);
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
         warpPointer(windowWidth / 2, windowHeight / 2);

@@ -5,6 +5,7 @@ void onKeyDown(unsigned char key, int x, int y);
 void onKeyUp(unsigned char key, int x, int y);
 void onSpecialKey(int code, int x, int y);
 void onMouse(int button, int state, int x, int y);
-// The window moved (another monitor, say) or was hidden (minimised): mouse look starts afresh.
+// The window moved (another monitor, say) or was hidden (minimised): mouse look starts afresh, and
+// once hidden no held key stays held.
 void onWindowMoved(int x, int y);
 void onWindowStatus(int state);

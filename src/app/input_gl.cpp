@@ -59,5 +59,9 @@ void onWindowMoved(int, int) { restartMouseLook(); }
 
 void onWindowStatus(int state)
 {
-    if (state == GLUT_HIDDEN) restartMouseLook();
+    if (state != GLUT_HIDDEN) return;
+    restartMouseLook();
+    // No frame is drawn while the window is hidden, so the frame's own focus check would come only
+    // after it is back, too late for a key let go meanwhile.
+    releaseHeldKeys();
 }

@@ -21,6 +21,13 @@ bool isLetterForm(unsigned char key, bool withCtrl)
 // The function keys, the arrows and the navigation block; the window system's own codes for
 // modifier keys and the like would otherwise flip the entries of the letters they share codes with.
 bool isClassicSpecialKey(int code) { return (code >= 1 && code <= 12) || (code >= 100 && code <= 108); }
+
+void endHold(int entry)
+{
+    KeyTable[entry] = 0;
+    heldByPress[entry] = false;
+    heldAsControlForm[entry] = false;
+}
 }  // namespace
 
 void pressCharacterKey(unsigned char key, bool withCtrl)
@@ -32,9 +39,7 @@ void pressCharacterKey(unsigned char key, bool withCtrl)
 
 void releaseCharacterKey(unsigned char key, bool withCtrl)
 {
-    KeyTable[key] = 0;
-    heldByPress[key] = false;
-    heldAsControlForm[key] = false;
+    endHold(key);
     if (!isLetterForm(key, withCtrl)) return;
     // Shift or Ctrl pressed or let go while the letter was down change the code its release arrives
     // with: end whichever of the letter's forms a press set, and leave toggles alone.
@@ -43,9 +48,7 @@ void releaseCharacterKey(unsigned char key, bool withCtrl)
                                    static_cast<unsigned char>(lower - 'a' + 1)};
     for (unsigned char form : forms) {
         if (!heldByPress[form] || (isControlCode(form) && !heldAsControlForm[form])) continue;
-        KeyTable[form] = 0;
-        heldByPress[form] = false;
-        heldAsControlForm[form] = false;
+        endHold(form);
     }
 }
 
@@ -56,11 +59,13 @@ int toggleSpecialKey(int code)
     return KeyTable[code];
 }
 
+void releaseHeldKeys()
+{
+    for (int entry = 0; entry < keyTableSize; ++entry)
+        if (heldByPress[entry]) endHold(entry);
+}
+
 void clearKeyTable()
 {
-    for (int entry = 0; entry < keyTableSize; ++entry) {
-        KeyTable[entry] = 0;
-        heldByPress[entry] = false;
-        heldAsControlForm[entry] = false;
-    }
+    for (int entry = 0; entry < keyTableSize; ++entry) endHold(entry);
 }

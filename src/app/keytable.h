@@ -16,6 +16,9 @@ void releaseCharacterKey(unsigned char key, bool withCtrl);
 // Flips the entry of a function, arrow or navigation key and returns its new value; any other code
 // (modifiers, keys outside that set) changes nothing and gives -1.
 int toggleSpecialKey(int code);
+// The window lost the keyboard focus: a key let go in another window never reports its release
+// here, so every key held by a press counts as released. Special-key toggles are settings and stay.
+void releaseHeldKeys();
 // Everything released and untoggled, as at start.
 void clearKeyTable();
 

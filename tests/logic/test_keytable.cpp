@@ -93,3 +93,39 @@ TEST(KeyTable, ToggleReportsTheNewValueAndRejectsCodesOutsideTheClassicSet)
     unsigned char untouched[keyTableSize] = {};
     EXPECT_EQ(std::memcmp(KeyTable, untouched, sizeof KeyTable), 0);
 }
+
+TEST(KeyTable, LosingTheFocusReleasesHeldKeysAndKeepsToggles)
+{
+    // Events before the focus goes, then the entry and its value after it.
+    const KeyCase cases[] = {
+        {"held w is released", {{Event::Down, 'w'}}, 'w', 0},
+        {"held a is released", {{Event::Down, 'a'}}, 'a', 0},
+        {"held x is released", {{Event::Down, 'x'}}, 'x', 0},
+        {"Shift+W held is released", {{Event::Down, 'W'}}, 'W', 0},
+        {"Ctrl+w held is released", {{Event::CtrlDown, 23}}, 23, 0},
+        {"Tab held is released", {{Event::Down, 9}}, 9, 0},
+        {"F9 stays on", {{Event::Special, 9}}, 9, 1},
+        {"F8 stays on", {{Event::Special, 8}}, 8, 1},
+        {"F2 stays on", {{Event::Special, 2}}, 2, 1},
+        {"the Left-arrow turn stays on", {{Event::Special, 100}}, 'd', 1},
+        {"F3 stays on while w is let go", {{Event::Special, 3}, {Event::Down, 'w'}}, 3, 1},
+        {"a released key stays released", {{Event::Down, 's'}, {Event::Up, 's'}}, 's', 0},
+        // Backspace held over an F8 toggle: its release would end the toggle too, and so does this.
+        {"Backspace held over F8 counts as let go", {{Event::Special, 8}, {Event::Down, 8}}, 8, 0},
+    };
+    for (const KeyCase& c : cases) {
+        clearKeyTable();
+        for (const auto& [event, code] : c.events) apply(event, code);
+        releaseHeldKeys();
+        EXPECT_EQ(KeyTable[c.entry], c.expected) << c.what;
+    }
+
+    // Keys pressed again once the focus is back hold as before, and let go as before.
+    clearKeyTable();
+    apply(Event::Down, 'w');
+    releaseHeldKeys();
+    apply(Event::Down, 'w');
+    EXPECT_EQ(KeyTable['w'], 1);
+    apply(Event::Up, 'w');
+    EXPECT_EQ(KeyTable['w'], 0);
+}
