@@ -1,10 +1,11 @@
 """The game beside other windows under a real window manager: the pointer is the game's only while
-its window has the focus, and the view does not jump when the focus comes back or the window moves."""
+its window has the focus, a key let go elsewhere is let go in the game too, and the view does not
+jump when the focus comes back or the window moves."""
 import subprocess
 import time
 
 from harness import Game, Image, fail, run
-from test_world import CENTRE, silhouette, wait_until_running
+from test_world import CENTRE, horizontal_offset, silhouette, wait_until_running
 
 START = "2026-12-14 12:00:00"
 WINDOW_MANAGER = ["openbox"]
@@ -36,6 +37,20 @@ def expect_still(game, before, step):
     moved = moved_columns(before, game.screenshot())
     if moved > 10:
         fail(step, f"the view turned: the outline moved in {moved} columns")
+
+
+def expect_no_turning(game, step):
+    """The outline keeps its place across a few looks half a second apart. There is no event for a
+    turn that does not come; a held turn key would shift it by well over a hundred columns each time,
+    while the sprites of the fountain only ruffle a few columns of it."""
+    shot = game.screenshot()
+    for _ in range(3):
+        time.sleep(0.5)
+        later = game.screenshot()
+        shift = horizontal_offset(silhouette(shot, VIEW_COLUMNS), silhouette(later, VIEW_COLUMNS))
+        if abs(shift) > 2:
+            fail(step, f"the view is turning: the outline moved sideways by {shift} columns in half a second")
+        shot = later
 
 
 def expect_mouse_look(game, step):
@@ -94,6 +109,32 @@ def test_another_window_has_the_pointer_while_it_has_the_focus(binary):
             other.wait()
 
 
+def test_a_key_let_go_in_another_window_is_let_go_in_the_game(binary):
+    with Game(binary, faketime=START, window_manager=WINDOW_MANAGER) as game:
+        game_window, before = focused_start(game)
+        other = None
+        game.key_down("a")
+        try:
+            # The held key turns the view while the game has the focus.
+            game.wait_for_shot(lambda shot: moved_columns(before, shot) > 50, 30, 0.2, "held key",
+                               "holding A did not turn the view")
+            other = subprocess.Popen(
+                ["xmessage", "-geometry", "+%d+%d" % OTHER_WINDOW_AT, "another window"], env=game.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for_focus(game, game.window_id("xmessage"), "another window")
+        finally:
+            game.key_up("a")  # let go while the other window has the keyboard
+        try:
+            expect_no_turning(game, "key let go in the other window")
+            game.xdotool("windowactivate", game_window)
+            wait_for_focus(game, game_window, "focus back")
+            expect_no_turning(game, "after the focus came back")
+        finally:
+            if other:
+                other.kill()
+                other.wait()
+
+
 def test_no_turn_after_minimise_and_restore(binary):
     with Game(binary, faketime=START, window_manager=WINDOW_MANAGER) as game:
         game_window, before = focused_start(game)
@@ -137,5 +178,6 @@ def test_no_turn_after_the_window_moves(binary):
 
 
 if __name__ == "__main__":
-    run([test_another_window_has_the_pointer_while_it_has_the_focus, test_no_turn_after_minimise_and_restore,
+    run([test_another_window_has_the_pointer_while_it_has_the_focus,
+         test_a_key_let_go_in_another_window_is_let_go_in_the_game, test_no_turn_after_minimise_and_restore,
          test_no_turn_after_the_window_moves])
