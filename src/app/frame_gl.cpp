@@ -54,7 +54,8 @@ int (*frameClock)() = elapsedMilliseconds;
 
 void drawFrame()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // A pick works out its hit records without GL: the frame buffer keeps the last picture.
+    if (!pickFrame) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
     updateMouseLook();
     updateMovement();
@@ -96,7 +97,7 @@ void drawFrame()
     glPopMatrix();
     glEnable(GL_TEXTURE_2D);
 
-    // A pick frame draws nothing visible: presenting it would flash an empty picture.
+    // A pick frame draws nothing: there is no new picture to present.
     if (!pickFrame) glutSwapBuffers();
 }
 

@@ -15,6 +15,12 @@ constexpr int columnLineHeight = 15;
 
 void drawText(const char* text, void* font)
 {
+    if (pickFrame) {
+        // Nothing is drawn in a pick; the raster position still moves on as the characters would move it.
+        glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(glutBitmapLength(font, reinterpret_cast<const unsigned char*>(text))),
+                 0.0f, nullptr);
+        return;
+    }
     for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
 }
 

@@ -146,6 +146,14 @@ struct Frame {
     std::vector<double> state;
 };
 
+// The current texture coordinates are those of the last corner sent or skipped, and a pick's
+// region skips other pieces than the view does.
+std::vector<double> withoutTextureCoords(std::vector<double> state)
+{
+    state.erase(state.begin() + 3, state.begin() + 7);
+    return state;
+}
+
 // What a frame leaves behind that the next one or the player could see.
 std::vector<double> glStateNow()
 {
@@ -222,6 +230,12 @@ protected:
     {
         prepare(view, exact);
         drawFrame();
+        return frameNow();
+    }
+
+    // The back buffer's colour, stencil and depth, and the GL state, as they are now.
+    static Frame frameNow()
+    {
         Frame frame;
         const std::size_t pixels = testWindowWidth * testWindowHeight;
         frame.colour.resize(3 * pixels);
@@ -328,6 +342,27 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
     EXPECT_GT(viewsWithHits, 10);
     // The rule is at work in the pyramid views, not just allowed to be.
     EXPECT_GT(viewsLeavingBubblesOut, 10);
+}
+
+// A pick works out its hit records without GL: it clears and draws nothing, so every pixel of the
+// frame buffer stays as the frame before it left it, and so does the GL state a frame leaves.
+TEST_F(ExactDrawing, APickLeavesEveryPixelAndTheFrameState)
+{
+    const int pickPoints[][2] = {{testWindowWidth / 2, testWindowHeight / 2}, {testWindowWidth / 4, testWindowHeight / 3}};
+    for (const ExactView& view : exactViews()) {
+        SCOPED_TRACE(view.view.name);
+        const Frame drawn = drawView(view, true);
+        for (const auto& point : pickPoints) {
+            pickView(view, true, point[0], point[1]);
+            const Frame afterPick = frameNow();
+            EXPECT_EQ(differingPixels(drawn, afterPick), 0) << "pick at " << point[0] << ", " << point[1];
+            // Culling tests the placements against the pick's own narrow region, so another one
+            // may set the last material.
+            if (!view.view.culling)
+                EXPECT_EQ(withoutTextureCoords(afterPick.state), withoutTextureCoords(drawn.state))
+                    << "pick at " << point[0] << ", " << point[1];
+        }
+    }
 }
 
 // The pixels alone, without picks, over the named views: quick enough for the slow renderers.
