@@ -135,7 +135,7 @@ protected:
         GLfloat before[16] = {};
         glGetFloatv(GL_PROJECTION_MATRIX, before);
         glMatrixMode(GL_MODELVIEW);
-        // A red picture on show; the pick frame clears to green and must not show it.
+        // A red picture on show; a green clear colour would show if the pick cleared and swapped.
         glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glutSwapBuffers();
