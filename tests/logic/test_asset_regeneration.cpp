@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assets/image.h"
+#include "logic/fresh_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +33,8 @@ std::vector<char> fileBytes(const fs::path& path) {
 
 bool samePixels(const fs::path& a, const fs::path& b) {
     bool decodedA = false, decodedB = false;
-    RgbImage imageA = readImageRgb(a.c_str(), IL_JPG, decodedA);
-    RgbImage imageB = readImageRgb(b.c_str(), IL_JPG, decodedB);
+    RgbImage imageA = readImageRgb(a.string().c_str(), IL_JPG, decodedA);
+    RgbImage imageB = readImageRgb(b.string().c_str(), IL_JPG, decodedB);
     return decodedA && decodedB && imageA.width == imageB.width && imageA.height == imageB.height &&
            std::memcmp(imageA.pixels.get(), imageB.pixels.get(), static_cast<size_t>(imageA.width) * imageA.height * 3) == 0;
 }
@@ -43,10 +44,13 @@ bool samePixels(const fs::path& a, const fs::path& b) {
 TEST(AssetRegeneration, GeneratorReproducesTheCommittedModels) {
     const char* generator = std::getenv("REEFWARD_GEN_ASSETS");
     if (generator == nullptr || generator[0] == '\0') GTEST_SKIP() << "REEFWARD_GEN_ASSETS is not set";
-    std::string pattern = (fs::temp_directory_path() / "reefward-models-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    fs::path output = pattern;
-    std::string command = std::string("'") + generator + "' '" + output.string() + "' > /dev/null";
+    const fs::path output = makeFreshFolder("reefward-models-");
+#ifdef _WIN32
+    // cmd.exe drops the first and the last quote of the whole line.
+    const std::string command = std::string("\"\"") + generator + "\" \"" + output.string() + "\" > NUL\"";
+#else
+    const std::string command = std::string("'") + generator + "' '" + output.string() + "' > /dev/null";
+#endif
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::set<std::string> generated = relativeFiles(output), committed = relativeFiles("models");

@@ -1,6 +1,7 @@
 // Image reading: real files from elsewhere, exact pixels and row order, and every kind of bad file.
 #include "assets/image.h"
 
+#include "logic/fresh_folder.h"
 #include "logic/test_obj_files.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -164,8 +163,7 @@ class ImageFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        directory = std::filesystem::temp_directory_path() / ("reefward_test_image_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(directory);
+        directory = makeFreshFolder("reefward_test_image_");
     }
     void TearDown() override { std::filesystem::remove_all(directory); }
     std::filesystem::path directory;

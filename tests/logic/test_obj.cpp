@@ -122,7 +122,7 @@ TEST(ObjParser, FailureWritesOneLineNamingTheSource)
 
     ObjStruct directory;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(directory.loadObj(std::filesystem::temp_directory_path().c_str()));
+    EXPECT_FALSE(directory.loadObj(std::filesystem::temp_directory_path().string().c_str()));
     EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
 }
 
@@ -133,7 +133,7 @@ TEST(ObjParser, PlainConstructorLoadsTheFileAndEmptyOneHoldsNothing)
         std::ofstream out(file);
         out << "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3\n";
     }
-    const ObjStruct mesh(file.c_str());
+    const ObjStruct mesh(file.string().c_str());
     std::filesystem::remove(file);
     EXPECT_EQ(mesh.vertices.size(), 9u);
     EXPECT_EQ(mesh.vertexIndices, (std::vector<int>{1, 2, 3}));

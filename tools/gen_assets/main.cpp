@@ -1,19 +1,17 @@
 // Entry of the asset generator: writes every mesh and image the game reads into one directory.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "generator.h"
 
 static void makeDirectory(const std::string& path) {
-    if (mkdir(path.c_str(), 0755) != 0) {
-        struct stat info;
-        if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            throw std::runtime_error("cannot create directory " + path);
-    }
+    std::error_code error;
+    std::filesystem::create_directory(path, error);
+    if (!std::filesystem::is_directory(path, error)) throw std::runtime_error("cannot create directory " + path);
 }
 
 int main(int argc, char** argv) {
