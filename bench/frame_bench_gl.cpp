@@ -13,6 +13,7 @@
 #include "game/random.h"
 #include "platform/gl_proc.h"
 #include "platform/pointer.h"
+#include "process_usage.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
 #include "render/geometry.h"
@@ -22,7 +23,6 @@
 #include <GL/freeglut.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +30,6 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -213,15 +212,6 @@ std::vector<std::uint32_t> pickCentre()
     buffer.push_back(static_cast<std::uint32_t>(endPickFrame()));
     glMatrixMode(GL_MODELVIEW);
     return buffer;
-}
-
-// Processor time of every thread of the process (the renderer's own included): on a machine
-// shared with other work it counts the frame's work, not the waiting for a core.
-double processCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
 // The same pick from GL's selection mode, every primitive sent, as the game picked before it kept
@@ -463,13 +453,6 @@ void runExactComparison(int frames)
     for (const View& view : views) countHiddenBubbles(view);
     std::printf("\n");
     comparePasses(frames, views[1]);
-}
-
-double peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
 void usage()

@@ -1,6 +1,7 @@
 // Resident memory across GL selection frames of bare spheres: tells whether memory that grows with
 // every pick belongs to the GL library rather than to the game, and whether the way the vertices are
 // sent (glBegin/glEnd inside the quadric, or client-side vertex arrays) decides it.
+#include "process_usage.h"
 #include "render/geometry.h"
 
 #include <GL/freeglut.h>
@@ -12,18 +13,6 @@
 #include <cstring>
 
 namespace {
-long residentKilobytes()
-{
-    long kilobytes = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::strncmp(line, "VmRSS:", 6) == 0) std::sscanf(line + 6, "%ld", &kilobytes);
-        std::fclose(status);
-    }
-    return kilobytes;
-}
-
 // The quadric's own sphere as client-side arrays with no buffer object bound.
 void arraySphere(const QuadricSphere& sphere)
 {
