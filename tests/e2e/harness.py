@@ -1,4 +1,5 @@
-"""Drives the real reefward binary on its own Xvfb display: output, X input and screenshots."""
+"""Drives the real reefward binary on its own Xvfb display: output, X input and screenshots. A Windows
+build (a path ending in .exe) runs under wine, in the prefix that REEFWARD_WINEPREFIX names."""
 import os
 import shutil
 import signal
@@ -17,6 +18,56 @@ class TestFailure(Exception):
 
 def fail(step, message):
     raise TestFailure(f"[{step}] {message}")
+
+
+def environment_of(pid):
+    """A process's environment as it was started, or {} when it is gone or unreadable."""
+    try:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            entries = f.read().split(b"\0")
+    except OSError:
+        return {}
+    return dict(entry.decode(errors="replace").split("=", 1) for entry in entries if b"=" in entry)
+
+
+def live_processes(belongs, timeout=0):
+    """The live processes for which belongs(pid, stat fields, command name) holds, after waiting up to
+    timeout for them all to end. The stat fields start with the state, the parent and the process group."""
+    deadline = time.time() + timeout
+    while True:
+        members = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    head, tail = stat.read().rsplit(")", 1)
+            except OSError:
+                continue
+            fields = tail.split()
+            if fields[0] != "Z" and belongs(int(entry), fields, head.split("(", 1)[1]):
+                members.append(int(entry))
+        if not members or time.time() > deadline:
+            return members
+        time.sleep(0.1)
+
+
+def wine_prefix():
+    """The wine prefix the Windows runs share. The test driver (tests/windows) boots it once and keeps
+    its wineserver running, so a game starts in well under a second, and the prefix's own processes
+    (services.exe, winedevice.exe, plugplay.exe, svchost.exe, rpcss.exe) start once, outside every test."""
+    prefix = os.environ.get("REEFWARD_WINEPREFIX")
+    if not prefix:
+        fail("start", "a Windows build needs REEFWARD_WINEPREFIX, the prefix the driver booted "
+                      "(bash scripts/test-windows sets it)")
+    prefix = os.path.realpath(prefix)  # as tests/windows/wine-prefix gives it to the server
+    servers = live_processes(lambda pid, fields, name: name.startswith("wineserver")
+                             and environment_of(pid).get("WINEPREFIX") == prefix)
+    if not servers:
+        # A game would start a server of its own, with the test's display and clock, and the
+        # prefix's processes would then outlive the test.
+        fail("start", f"no wineserver runs for {prefix}: tests/windows/wine-prefix start {prefix}")
+    return prefix
 
 
 class Image:
@@ -151,6 +202,7 @@ class Game:
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
                  pointer_at=None, env=None, window_manager=None):
         self.binary = os.path.abspath(binary)
+        self.wine = self.binary.lower().endswith(".exe")
         self.cwd = cwd or os.getcwd()
         self.extra_env = dict(env or {})
         # Where the pointer rests when the game starts. Xvfb puts it back at the screen centre when
@@ -221,8 +273,17 @@ class Game:
             self.pointer_holder.warp(*self.pointer_at)
             if self.pointer_holder.location() != tuple(self.pointer_at):
                 fail("start", f"the pointer did not go to {self.pointer_at}")
-        game_env = dict(self.env, **self.extra_env)
         command = [self.binary] + self.args
+        wine_env = {}
+        if self.wine:
+            self.wine_prefix = wine_prefix()
+            wine_env = dict(WINEPREFIX=self.wine_prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="winemenubuilder.exe=d",
+                            LC_ALL="C.UTF-8", MESA_SHADER_CACHE_DIR=os.path.join(self.workdir, "mesa-shader-cache"))
+            if self.faketime:
+                # Wine compares file times to see whether the prefix needs updating: they stay true.
+                wine_env["NO_FAKE_STAT"] = "1"
+            command = ["wine"] + command
+        game_env = dict(self.env, **wine_env, **self.extra_env)
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
@@ -288,6 +349,8 @@ class Game:
                 pass
             self.process.wait()
             survivors = self._group_members(self.process.pid, timeout=10)
+            if self.wine:
+                survivors = sorted(set(survivors) | set(self._wine_processes_of_this_display(timeout=10)))
             if self.faketime:
                 left_in_shm = [name for name in (f"faketime_shm_{self.process.pid}",
                                                  f"sem.faketime_sem_{self.process.pid}")
@@ -309,31 +372,36 @@ class Game:
     @staticmethod
     def _group_members(group, timeout):
         """The live processes of a process group, after waiting up to timeout for it to empty."""
-        deadline = time.time() + timeout
-        while True:
-            members = []
-            for entry in os.listdir("/proc"):
-                if not entry.isdigit():
-                    continue
-                try:
-                    with open(f"/proc/{entry}/stat") as stat:
-                        fields = stat.read().rsplit(")", 1)[1].split()
-                except OSError:
-                    continue
-                if int(fields[2]) == group and fields[0] != "Z":  # state, parent, group
-                    members.append(int(entry))
-            if not members or time.time() > deadline:
-                return members
-            time.sleep(0.1)
+        return live_processes(lambda pid, fields, name: int(fields[2]) == group, timeout)
+
+    def _wine_processes_of_this_display(self, timeout):
+        """Wine processes of the shared prefix that were started for this test's display. The game
+        starts explorer.exe /desktop for it, which stays in the game's process group and so ends
+        with it; the prefix's services run in sessions of their own without a display, and the
+        driver ends them with the wineserver after the last test."""
+        def of_this_test(pid, fields, name):
+            try:
+                program = os.path.basename(os.readlink(f"/proc/{pid}/exe"))
+            except OSError:
+                return False
+            environment = environment_of(pid)
+            # Not the window manager or another window, which may share the environment.
+            return (program.startswith("wine") and environment.get("WINEPREFIX") == self.wine_prefix
+                    and environment.get("DISPLAY") == self.display)
+        return live_processes(of_this_test, timeout)
 
     # -- output ----------------------------------------------------------------
     def output(self):
         with self._lock:
-            return "".join(self._output)
+            return self._lines("".join(self._output))
 
     def stderr(self):
         with open(self.stderr_path, "rb") as f:
-            return f.read().decode(errors="replace")
+            return self._lines(f.read().decode(errors="replace"))
+
+    def _lines(self, text):
+        """Output with the line ends the tests expect: the Windows runtime ends its lines with CR LF."""
+        return text.replace("\r\n", "\n") if self.wine else text
 
     def wait_for_output(self, text, timeout=60, step="output"):
         deadline = time.time() + timeout
