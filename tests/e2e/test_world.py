@@ -121,12 +121,16 @@ def test_w_swims_and_the_mouse_turns(binary):
                 offsets.append(horizontal_offset(before, silhouette(now, range(0, 1280))))
                 return offsets[-1] * direction >= 60
 
-            game.wait_for_shot(turned, timeout=30, pause=0.2, step="mouse",
-                               what=lambda: f"moving the pointer by {dx} slid the horizon by {offsets[-1]} pixels")
+            turned_shot = game.wait_for_shot(
+                turned, timeout=30, pause=0.2, step="mouse",
+                what=lambda: f"moving the pointer by {dx} slid the horizon by {offsets[-1]} pixels")
             time.sleep(1)  # one turn per move: the next frames must not turn further
-            settled = horizontal_offset(before, silhouette(game.screenshot(), range(0, 1280)))
-            if abs(settled - offsets[-1]) > 3:
-                fail("mouse", f"the horizon went on sliding after the turn: {offsets[-1]} then {settled} pixels")
+            # Against the turned view itself: a fit across the whole turn varies by tens of pixels
+            # with the particles near the middle, the same view a second later hardly at all.
+            drift = horizontal_offset(silhouette(turned_shot, range(0, 1280)),
+                                      silhouette(game.screenshot(), range(0, 1280)))
+            if abs(drift) > 3:
+                fail("mouse", f"the horizon went on sliding after the turn, by {drift} pixels")
 
 
 def test_f8_and_f9_add_their_overlay_lines(binary):
