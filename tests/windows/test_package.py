@@ -52,8 +52,9 @@ class Release:
                 sys.exit(f"{path.name} is not reefward-{self.version}-windows-x86_64{suffix}, "
                          f"the name of this version's release")
         self.temp = Path(tempfile.mkdtemp(prefix="reefward-windows-"))
-        # A space in the path: the game must not trip over it.
-        self.unpacked = self.temp / "unpacked with space"
+        # A space and letters outside the Western code page in the path: the game must find its data
+        # through both.
+        self.unpacked = self.temp / "unpacked with space Ωμέγα"
         with zipfile.ZipFile(self.zip_path) as archive:
             self.names = archive.namelist()
             archive.extractall(self.unpacked)
@@ -223,7 +224,7 @@ def test_every_import_is_a_windows_dll_or_shipped(release):
         fail("imports", f"check-imports passed a folder without libIL.dll: {result.stdout}{result.stderr}")
 
 
-def test_starts_from_another_folder_through_a_path_with_a_space(release):
+def test_starts_from_another_folder_through_a_path_with_a_space_and_greek(release):
     release.wine_prefix()
     elsewhere = release.temp / "another folder"
     elsewhere.mkdir()
@@ -348,7 +349,7 @@ def test_silent_install_and_uninstall(release):
 TESTS = [test_zip_holds_the_game_its_data_and_a_read_me,
          test_licences_name_every_library_with_its_notice_and_devil_source,
          test_every_import_is_a_windows_dll_or_shipped,
-         test_starts_from_another_folder_through_a_path_with_a_space,
+         test_starts_from_another_folder_through_a_path_with_a_space_and_greek,
          test_silent_install_and_uninstall]
 
 
