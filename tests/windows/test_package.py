@@ -62,7 +62,7 @@ class Release:
         self.prefix = None
 
     def wine_env(self):
-        """Wine's environment for the prefix, without a display: the game gets its own from Game."""
+        """Wine's environment for the installer, the uninstaller and reg, without a display."""
         env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
                    WINEDLLOVERRIDES="winemenubuilder.exe=d", LC_ALL="C.UTF-8",
                    MESA_SHADER_CACHE_DIR=str(self.temp / "mesa"))
@@ -70,18 +70,11 @@ class Release:
         return env
 
     def wine_prefix(self):
-        """A fresh prefix, made by a server of its own, then served by one that stays up: the
-        prefix's services start once, without a display, and outside the game's process group.
-        The game then starts the desktop on its own display."""
+        """A fresh prefix of the release's own (it is installed into), booted and kept served as
+        the other Windows tests' prefix is, so the harness runs the game in it."""
         if self.prefix is None:
             self.prefix = self.temp / "prefix"
-            self.prefix.mkdir()
-            status, _, said = self.wine("wineboot", "-i")
-            if status != 0:
-                fail("wine prefix", f"wineboot failed ({status}): {said[-2000:]}")
-            for command in (["wineserver", "-w"], ["wineserver", "-p"], ["wine", "wineboot"]):
-                subprocess.run(command, env=self.wine_env(), check=True, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+            subprocess.run(["bash", str(REPO / "tests/windows/wine-prefix"), "start", str(self.prefix)], check=True)
         return self.prefix
 
     def wine(self, *args, timeout=300):
@@ -98,8 +91,7 @@ class Release:
 
     def close(self):
         if self.prefix is not None:
-            for how in ("-k", "-w"):  # end every wine process of the prefix, then wait for the server
-                subprocess.run(["wineserver", how], env=self.wine_env())
+            subprocess.run(["bash", str(REPO / "tests/windows/wine-prefix"), "stop", str(self.prefix)])
         shutil.rmtree(self.temp, ignore_errors=True)
 
 
@@ -225,14 +217,14 @@ def test_every_import_is_a_windows_dll_or_shipped(release):
 
 
 def test_starts_from_another_folder_through_a_path_with_a_space_and_greek(release):
-    release.wine_prefix()
+    # The harness runs a .exe under wine in the prefix this names.
+    os.environ["REEFWARD_WINEPREFIX"] = str(release.wine_prefix())
     elsewhere = release.temp / "another folder"
     elsewhere.mkdir()
-    exe = release.folder / "reefward.exe"
-    with Game(shutil.which("wine"), args=[exe], cwd=elsewhere, env=release.wine_env()) as game:
+    with Game(release.folder / "reefward.exe", cwd=elsewhere) as game:
         game.wait_for_output(LOADING_LINES[-1].strip(), timeout=300, step="loading")
         out = game.output()
-        positions = [out.find(line.strip() + "\r\n") for line in LOADING_LINES]
+        positions = [out.find(line.strip() + "\n") for line in LOADING_LINES]
         if -1 in positions or positions != sorted(positions):
             fail("loading", f"loading lines missing or out of order: {out[:1000]!r}")
         game.wait_for_picture(timeout=120)
