@@ -10,6 +10,7 @@ temporary folder unless REEFWARD_WINEPREFIX names one."""
 import glob
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -88,12 +89,13 @@ def main():
     os.close(write_end)
     with os.fdopen(read_end) as reported:
         display = ":" + reported.readline().strip()
+    prefix = os.environ.get("REEFWARD_WINEPREFIX", os.path.join(work, "prefix"))
     env = dict(os.environ, DISPLAY=display, WINEDEBUG="-all", WINEDLLOVERRIDES="winemenubuilder.exe=d",
-               WINEPREFIX=os.environ.get("REEFWARD_WINEPREFIX", os.path.join(work, "prefix")),
-               MESA_SHADER_CACHE_DIR=os.path.join(work, "shader-cache"), LC_ALL="C.UTF-8")
+               WINEPREFIX=os.path.realpath(prefix), MESA_SHADER_CACHE_DIR=os.path.join(work, "shader-cache"),
+               LC_ALL="C.UTF-8")
+    prefix_script = os.path.join(os.path.dirname(__file__), "..", "tests", "windows", "wine-prefix")
     try:
-        subprocess.run(["wineboot", "-i"], env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=env, check=True)
+        subprocess.run(["bash", prefix_script, "start", prefix], check=True)
         if seconds:
             commands = {"native": [os.path.join(build, "reefward")],
                         "wine": ["wine", os.path.join(windows_build, "reefward.exe")]}
@@ -103,9 +105,10 @@ def main():
                         "wine": ["wine", os.path.join(windows_build, "bench", "frame_bench.exe")] + rest}
             compare_views(commands, env, rounds)
     finally:
-        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["bash", prefix_script, "stop", prefix])
         xvfb.kill()
         xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)  # a prefix of its own is some hundreds of megabytes
 
 
 if __name__ == "__main__":
