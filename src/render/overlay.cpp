@@ -49,6 +49,11 @@ float overlayTextWidth(const char* text, const OverlayTextSize& size)
     return textWidthUnits(text) * size.unit + size.strokeWidth / 2 + size.outlineWidth;
 }
 
+namespace {
+bool dropMissCueOn = false;
+float dropMissCueStart = 0.0f;
+}  // namespace
+
 void formatBubblesText(int liveBubbles)
 {
     std::snprintf(bubblesText, sizeof bubblesText, "Bubbles left: %d", liveBubbles);
@@ -65,4 +70,17 @@ void countFrameForRate(int nowMs)
         fpsLastTime = nowMs;
         fpsFrameCount = 0;
     }
+}
+
+void showDropMissCue(float nowMs)
+{
+    dropMissCueOn = true;
+    dropMissCueStart = nowMs;
+}
+
+void hideDropMissCue() { dropMissCueOn = false; }
+
+bool dropMissCueShown(float nowMs)
+{
+    return dropMissCueOn && nowMs >= dropMissCueStart && nowMs - dropMissCueStart < dropMissMilliseconds;
 }

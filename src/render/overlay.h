@@ -35,6 +35,12 @@ float overlayTextWidth(const char* text, const OverlayTextSize& size);
 extern const float bubbleLineColour[3];
 extern const float statusColour[3];
 extern const float outlineColour[3];
+// A click that found no column below the fish: for a while one line says how to drop.
+constexpr const char* dropMissText = "Swim over the pyramid to drop the bubble";
+constexpr float dropMissMilliseconds = 2500.0f;
+void showDropMissCue(float nowMs);
+void hideDropMissCue();
+bool dropMissCueShown(float nowMs);
 
 void drawOverlay();
 void beginOverlayProjection();

@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+// The miss cue's baseline as a share of the height, a little below the fish in the middle.
+constexpr float dropMissBaselineShare = 0.64f;
+
 // Texts of one frame, drawn together: every outline first, then every fill, so no line's outline
 // covers the strokes of a line next to it.
 struct TextBatch {
@@ -115,6 +118,14 @@ void addStatusColumn(TextBatch& batch, const OverlayTextSize& size)
     if (settings.transparencyOff) addColumnLine(batch, "-> Transparenz aus", size);
 }
 
+// Centred just below the fish, where the player looks.
+void addDropMissCue(TextBatch& batch, const OverlayTextSize& size)
+{
+    if (!dropMissCueShown(lastFrameTime)) return;
+    static const float cueColour[3] = {1.0f, 0.85f, 0.2f};
+    addText(batch, dropMissText, (static_cast<float>(windowWidth) - textWidthUnits(dropMissText) * size.unit) / 2,
+            static_cast<float>(windowHeight) * dropMissBaselineShare, cueColour);
+}
 }  // namespace
 
 void beginOverlayProjection()
@@ -147,6 +158,7 @@ void drawOverlay()
     TextBatch batch;
     addBubbleLine(batch, size);
     addStatusColumn(batch, size);
+    addDropMissCue(batch, size);
     drawBatch(batch);
 
     glPopMatrix();

@@ -7,6 +7,7 @@
 #include "game/pyramid.h"
 #include "gl/gl_test_window.h"
 #include "render/scene.h"
+#include "render/stroke_font.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -177,6 +178,25 @@ TEST(Overlay, ActiveTogglesArePackedInOrder)
         EXPECT_EQ(pixels.rgb, referenceOverlay(c.lines).rgb) << c.lines.size() << " lines";
     }
     EXPECT_EQ(fpsFrameCount, 1);
+}
+
+// A drop with no column below: the cue's line is centred a little below the fish, in its yellow.
+TEST(Overlay, TheMissCueIsCentredBelowTheFish)
+{
+    lastFrameTime = 1000.0f;
+    showDropMissCue(lastFrameTime);
+    const Pixels pixels = overlayWith({});
+    hideDropMissCue();
+    const Pixels reference = referenceOverlay({});
+    const OverlayTextSize size = overlayTextSizeFor(height);
+    const float cueColour[3] = {1.0f, 0.85f, 0.2f};
+    inOverlayProjection([&] {
+        drawOverlayText(dropMissText, (width - textWidthUnits(dropMissText) * size.unit) / 2, 0.64f * height, cueColour);
+    });
+    EXPECT_EQ(pixels.rgb, readPixels().rgb);
+    EXPECT_NE(pixels.rgb, reference.rgb);
+    const auto isCue = [&](const unsigned char* p) { return near(p, cueColour); };
+    EXPECT_GT(pixels.count(width / 4, height / 2, 3 * width / 4, 2 * height / 3, isCue), 200);
 }
 
 TEST(Overlay, LeavesMatricesAndStateAsFoundAndLightingOn)
