@@ -1,6 +1,7 @@
 // Once per frame with the focus: mouse look from the pointer's offset to the centre, and the keys held at their places.
 #include "app/camera.h"
 
+#include "app/frame.h"
 #include "app/keytable.h"
 #include "core/frame_clock.h"
 #include "platform/key_places.h"
@@ -15,9 +16,12 @@ void updateMouseLook()
     if (!focused) releaseHeldKeys();
     // The movement keys count by their place as well; the keyboard is the game's only with the focus.
     holdKeysAtPlaces(focused ? keyPlacesDown() : 0u);
+    // Without the focus the world stands still, before anything of this frame moves.
+    setPausedByFocus(!focused, static_cast<float>(frameClock()));
+    // Paused with P the pointer is the player's, as without the focus; mouse look starts afresh after.
     const MouseLookStep step =
         nextMouseLookStep(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
-                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), focused);
+                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !pausedByKey);
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
         warpPointer(windowWidth / 2, windowHeight / 2);

@@ -27,7 +27,7 @@ void dropCarriedBubble()
         pyramid.dropOnPyramid(carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour);
     if (placed[0] == -1.0f) return;  // nothing of the pyramid below: keep carrying it
     // A group that goes is seen going.
-    burstWhereEmptied(before, pyramid.bubbles, carryBubble.colour, lastFrameTime);
+    burstWhereEmptied(before, pyramid.bubbles, carryBubble.colour, worldTimeMs);
     carryBubble.carried = false;
     // Draws nothing lasting; it takes the end step, so the clearing drop starts the door at once.
     pyramid.drawPyramid(pyramid.transparencyOff, 0);
