@@ -1,9 +1,10 @@
-// Mouse look while the game's window has the focus: the pointer's offset from the centre turns the view.
+// Once per frame with the focus: mouse look from the pointer's offset to the centre, and the keys held at their places.
 #include "app/camera.h"
 
 #include "app/keytable.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
+#include "platform/key_places.h"
 #include "platform/pointer.h"
 
 #include <GL/freeglut.h>
@@ -13,6 +14,8 @@ void updateMouseLook()
     const bool focused = windowHasFocus();
     // A key let go in another window never reports its release here.
     if (!focused) releaseHeldKeys();
+    // The movement keys count by their place as well; the keyboard is the game's only with the focus.
+    holdKeysAtPlaces(focused ? keyPlacesDown() : 0u);
     // A window is at its full size as soon as it shows at the size it was made with.
     const bool fullScreen = settings.windowMode == WindowMode::fullScreen;
     const MouseLookStep step = nextMouseLookStep(
