@@ -324,7 +324,7 @@ class Game:
             if self.pointer_holder.location() != tuple(self.pointer_at):
                 fail("start", f"the pointer did not go to {self.pointer_at}")
         if self.watch_windows:
-            self.window_watcher = XConnection(self.display)
+            self.window_watcher = self._connection_past_the_reset()
             self.window_watcher.watch_new_windows()
         command = [self.binary] + self.args
         wine_env = {}
@@ -348,6 +348,21 @@ class Game:
             command, cwd=self.cwd, env=game_env, stdout=subprocess.PIPE,
             stderr=open(self.stderr_path, "wb"), start_new_session=True)
         threading.Thread(target=self._read_output, daemon=True).start()
+
+    def _connection_past_the_reset(self):
+        """A connection of our own that lasts: Xvfb resets when its last client leaves (xdpyinfo just
+        did) and drops a connection made meanwhile, so one that fails its first round trip is made again."""
+        for _ in range(10):
+            connection = None
+            try:
+                connection = XConnection(self.display)
+                connection.location()
+                return connection
+            except (OSError, TestFailure):
+                if connection:
+                    connection.close()
+                time.sleep(0.3)
+        fail("start", f"no lasting connection to {self.display}")
 
     def _start_window_manager(self):
         """Xvfb resets when its last client leaves (xdpyinfo just did) and turns away a client that

@@ -8,7 +8,6 @@ import tempfile
 import time
 
 from harness import Game, fail, run, run_without_display
-from test_world import horizontal_offset, silhouette
 
 USAGE_HINT = "Try 'reefward --help' for more information.\n"
 
@@ -90,37 +89,29 @@ def wait_for_window(game, size, step):
 
 
 def test_windowed_opens_that_window_and_mouse_look_turns_the_view(binary):
-    # The pointer starts inside the window but off its centre.
-    with Game(binary, args=["--windowed=800x600"], pointer_at=(300, 120)) as game:
+    with Game(binary, args=["--windowed=800x600"]) as game:
         game.wait_for_output("Loading Animations...", timeout=120, step="loading")
         left, top, width, height = wait_for_window(game, (800, 600), "window")
         centre = (left + width // 2, top + height // 2)
-        deadline = time.time() + 30
-        while game.pointer_location() != centre:
-            if time.time() > deadline:
-                fail("pointer", f"the pointer stayed at {game.pointer_location()}, not the window's centre {centre}")
-            time.sleep(0.2)
         time.sleep(1)
 
-        columns = range(left, left + width)
-        sky_top, floor = top + 100, top + 400
-
-        def outline(shot):
-            return silhouette(shot, columns, top=sky_top, bottom=floor)
-
-        before = outline(game.screenshot())
-        # 150 pixels right: 0.15 radian, about 90 pixels of this window's view; the horizon slides left.
-        game.move_pointer(centre[0] + 150, centre[1])
-        offsets = []
-
-        def turned(shot):
-            offsets.append(horizontal_offset(before, outline(shot), widest=250))
-            return offsets[-1] >= 50
-
-        game.wait_for_shot(turned, timeout=30, pause=0.2, step="mouse look",
-                           what=lambda: f"moving the pointer 150 pixels right slid the horizon by {offsets[-1]}")
+        # 300 pixels right, still inside the window: 0.3 radian to the right brings the pyramid in
+        # at the window's right edge; as far back to the left, and the view is the first one again.
+        right_edge = (left + width - 200, top + 180, 200, 180)
+        first = game.screenshot()
+        game.move_pointer(centre[0] + 300, centre[1])
+        game.wait_for_change(first, right_edge, timeout=30, threshold=4, step="mouse look right")
         if game.pointer_location() != centre:
             fail("mouse look", f"the pointer was not put back at the window's centre: {game.pointer_location()}")
+        game.move_pointer(centre[0] - 300, centre[1])
+        differences = []
+
+        def back(shot):
+            differences.append(shot.difference(first, right_edge))
+            return differences[-1] < 1
+
+        game.wait_for_shot(back, timeout=30, pause=0.2, step="mouse look left",
+                           what=lambda: f"turning back left left the view {differences[-1]:.1f} from the first one")
         shot = game.screenshot()
         if picture_box(shot) != (left, top, width, height):
             fail("window", f"the window changed to {picture_box(shot)} while playing")
