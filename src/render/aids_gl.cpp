@@ -1,14 +1,19 @@
-// Drawing the aids through the one geometry path: the landing ghost with the bubbles it would clear.
+// Drawing the aids through the one geometry path: the landing ghost with the bubbles it would clear,
+// the bursts of vanished groups, and the marker pointing to the free bubble.
 #include "render/aids.h"
 
+#include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/bubble.h"
+#include "game/burst.h"
 #include "game/carry_bubble.h"
 #include "game/landing.h"
 #include "game/pyramid.h"
+#include "render/geometry.h"
 #include "render/selection.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 namespace {
 constexpr float ghostAlpha = 0.6f;
@@ -16,6 +21,13 @@ constexpr float ghostBehindAlpha = 0.25f;  // the part of the ghost that somethi
 constexpr float ghostGlow = 0.35f;         // emission as a share of the colour, so the ghost reads in the fog
 constexpr float cageRadius = 0.56f;        // just around a bubble that would go
 constexpr float cageLineWidth = 2.0f;
+constexpr float dropletRadius = 0.12f;
+constexpr int dropletSlices = 6;
+constexpr int dropletStacks = 4;
+constexpr float markerSize = 14.0f;        // pixels from the marker's middle to its tip
+constexpr float markerOutline = 1.5f;      // the dark outline's size against the marker's
+constexpr float markerMargin = 26.0f;
+constexpr float viewFieldOfView = 60.0f;   // the window's projection (onReshape)
 
 bool blending() { return !settings.transparencyOff; }
 
@@ -116,6 +128,79 @@ void drawClearMarks(const LandingSlot& slot)
     if (slot.droppedBubbleCleared) drawCage(slot.x, slot.y, slot.z);
 }
 
+void drawBursts()
+{
+    const std::vector<Burst>& bursts = runningBursts(lastFrameTime);
+    if (bursts.empty()) return;
+    const KeptState kept;
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    if (blending()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    static std::vector<Droplet> droplets;
+    for (const Burst& burst : bursts) {
+        if (!isColour(burst.colour)) continue;
+        const float* colour = bubbleDiffuse[burst.colour];
+        burstDroplets(burst, lastFrameTime, droplets);
+        for (const Droplet& droplet : droplets) {
+            glColor4f(colour[0], colour[1], colour[2], blending() ? droplet.alpha : 1.0f);
+            glPushMatrix();
+            glTranslatef(droplet.x, droplet.y, droplet.z);
+            // Unlit, so the scale leaves no normal to mend.
+            glScalef(droplet.size, droplet.size, droplet.size);
+            sendSphere(dropletRadius, dropletSlices, dropletStacks);
+            glPopMatrix();
+        }
+    }
+}
+
+void sendKite(float x, float y, float dx, float dy, float size)
+{
+    // Tip, wing, back, wing: a convex arrowhead pointing along (dx, dy).
+    const float px = -dy, py = dx;
+    const float corners[4][3] = {
+        {x + size * dx, y + size * dy, 0.0f},
+        {x - 0.2f * size * dx + 0.6f * size * px, y - 0.2f * size * dy + 0.6f * size * py, 0.0f},
+        {x - 0.6f * size * dx, y - 0.6f * size * dy, 0.0f},
+        {x - 0.2f * size * dx - 0.6f * size * px, y - 0.2f * size * dy - 0.6f * size * py, 0.0f},
+    };
+    const float texCoords[4][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+    sendQuad(texCoords, corners);
+}
+
+// A small arrowhead in the free bubble's colour with a dark outline, in window pixels.
+void drawEdgeMarker()
+{
+    if (carryBubble.carried || carryBubble.radius <= 0.0f || !isColour(carryBubble.colour)) return;
+    const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z}, windowWidth,
+                                            windowHeight, viewFieldOfView, markerMargin);
+    if (!marker.shown) return;
+    const KeptState kept;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, windowWidth, 0.0, windowHeight);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3f(0.0f, 0.0f, 0.0f);
+    sendKite(marker.x, marker.y, marker.directionX, marker.directionY, markerOutline * markerSize);
+    const float* colour = bubbleDiffuse[carryBubble.colour];
+    glColor3f(colour[0], colour[1], colour[2]);
+    sendKite(marker.x, marker.y, marker.directionX, marker.directionY, markerSize);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
 }  // namespace
 
 void drawAids()
@@ -130,4 +215,6 @@ void drawAids()
             drawClearMarks(slot);
         }
     }
+    drawBursts();
+    drawEdgeMarker();
 }

@@ -1,6 +1,7 @@
 // The aids in whole frames: each shows where it should, draws the same pixels with exact drawing as
 // without, under the toggles too, puts back the state it changes, and is never picked.
 #include "app/picking.h"
+#include "game/burst.h"
 #include "game/landing.h"
 #include "game/pyramid.h"
 #include "gl/game_views.h"
@@ -133,17 +134,20 @@ protected:
         saved = SavedGameState{};
         savedBubbles = pyramid.bubbles;
         lyingBubble = setUpViews();
+        clearBursts();
     }
     void TearDown() override
     {
         restoreGameState(saved);
         pyramid.bubbles = savedBubbles;
+        clearBursts();
     }
 
     void prepare(const AidCase& aid, bool exact, bool with)
     {
         prepareView(aid.view, exact, lyingBubble);
         pyramid.bubbles = savedBubbles;
+        clearBursts();
         (with ? aid.withAid : aid.withoutAid)();
     }
 
@@ -204,17 +208,50 @@ protected:
             // The cages of the group spread over the neighbouring bubbles.
             return Box{x - 200, y - 200, x + 200, y + 200};
         };
+        // A burst half way through, in yellow, from the pyramid's front corner bubbles.
+        const auto burstRunning = [] {
+            std::vector<Wavorin::PyramidBubble> before = pyramid.bubbles, after = pyramid.bubbles;
+            for (std::size_t i : {0u, 1u, 10u}) after[i].colour = 0;
+            burstWhereEmptied(before, after, 5, static_cast<float>(pinnedMilliseconds) - 0.5f * burstMilliseconds);
+        };
+        const auto burstBox = [] {
+            int x = 0, y = 0;
+            EXPECT_TRUE(windowPointOf({5.5f, 0.0f, 0.5f}, x, y));
+            return Box{x - 150, y - 150, x + 150, y + 150};
+        };
+        // The free bubble behind the eye: the marker at the bottom edge.
+        const auto bubbleBehind = [] {
+            carryBubble.x = 0.5f;
+            carryBubble.z = 12.0f;
+        };
+        const auto bubbleBehindWithoutAColour = [bubbleBehind] {
+            bubbleBehind();
+            carryBubble.colour = 0;
+        };
+        const auto markerBox = [] {
+            const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z},
+                                                    testWindowWidth, testWindowHeight, 60.0f, 26.0f);
+            EXPECT_TRUE(marker.shown);
+            const int x = static_cast<int>(marker.x), y = static_cast<int>(marker.y);
+            return Box{x - 25, y - 25, x + 25, y + 25};
+        };
         const ViewCase overTheApex{"over the apex", {apex.x, aboveTheApex + 2.0f, apex.z + 5.0f},
                                    {apex.x, aboveTheApex, apex.z}};
+        const ViewCase facingTheCorner{"facing the front corner", {2.0f, 3.0f, 6.0f}, {6.0f, 0.0f, 0.5f}};
+        const ViewCase start{"start", {0, 0, 5}, {0, 0, 0}};
         std::vector<AidCase> cases;
         for (const auto& [suffix, transparencyOff, wireframe] :
              {std::tuple<const char*, bool, bool>{"", false, false}, {", transparency off", true, false},
               {", wireframe", false, true}}) {
-            ViewCase apexView = overTheApex;
-            apexView.transparencyOff = transparencyOff;
-            apexView.wireframe = wireframe;
+            ViewCase apexView = overTheApex, cornerView = facingTheCorner, startView = start;
+            for (ViewCase* view : {&apexView, &cornerView, &startView}) {
+                view->transparencyOff = transparencyOff;
+                view->wireframe = wireframe;
+            }
             apexView.carried = true;
             cases.push_back({std::string("landing ghost") + suffix, apexView, carryOverTheApex, carryWithoutAColour, ghostBox});
+            cases.push_back({std::string("burst") + suffix, cornerView, burstRunning, [] {}, burstBox});
+            cases.push_back({std::string("edge marker") + suffix, startView, bubbleBehind, bubbleBehindWithoutAColour, markerBox});
         }
         return cases;
     }

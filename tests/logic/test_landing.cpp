@@ -1,5 +1,6 @@
-// The landing slot against real drops.
+// The landing slot against real drops, and the burst of the group a drop clears.
 #include "game/bubble.h"
+#include "game/burst.h"
 #include "game/landing.h"
 #include "logic/game_checks.h"
 
@@ -150,5 +151,47 @@ TEST(LandingSlot, KnownSlotsOnAHandMadePyramid)
         EXPECT_EQ(slot.cleared, c.cleared);
         EXPECT_EQ(slot.droppedBubbleCleared, c.droppedCleared);
     }
+}
+
+TEST(Burst, StartsWhereADropEmptiedBubblesAndEndsAfterItsTime)
+{
+    clearBursts();
+    Pyramid pyramid{Pyramid::WithoutMeshes{}};
+    pyramid.bubbles = {{1, 0.0f, 0.0f, 0.0f, false}, {1, 1.0f, 0.0f, 0.0f, false}, {2, 3.0f, 0.0f, 0.0f, false}};
+    // Red on the green, away from the reds: nothing goes, no burst.
+    std::vector<PyramidBubble> before = pyramid.bubbles;
+    pyramid.dropOnPyramid(8.0f, 1.0f, 0.0f, 1);
+    burstWhereEmptied(before, pyramid.bubbles, 1, 1000.0f);
+    EXPECT_TRUE(runningBursts(1000.0f).empty());
+    // Red on the first red: both reds and the dropped one go.
+    before = pyramid.bubbles;
+    pyramid.dropOnPyramid(5.0f, 1.0f, 0.0f, 1);
+    burstWhereEmptied(before, pyramid.bubbles, 1, 2000.0f);
+    ASSERT_EQ(runningBursts(2000.0f).size(), 1u);
+    const Burst burst = runningBursts(2000.0f).front();
+    EXPECT_EQ(burst.colour, 1);
+    EXPECT_EQ(burst.centres, (std::vector<float>{5.0f, 0.0f, 0.0f, 6.0f, 0.0f, 0.0f, 5.0f, 1.0f, 0.0f}));
+
+    // The droplets leave from each centre, fly out and fade, and are gone when the burst is over.
+    std::vector<Droplet> droplets;
+    burstDroplets(burst, 2000.0f, droplets);
+    ASSERT_EQ(droplets.size(), 3u * dropletsPerBubble);
+    EXPECT_FLOAT_EQ(droplets[0].x, 5.0f);
+    EXPECT_FLOAT_EQ(droplets[0].alpha, 1.0f);
+    float lastReach = 0.0f, lastAlpha = 1.0f;
+    for (float age : {150.0f, 300.0f, 450.0f, 590.0f}) {
+        burstDroplets(burst, 2000.0f + age, droplets);
+        ASSERT_EQ(droplets.size(), 3u * dropletsPerBubble);
+        const float reach = std::abs(droplets[0].x - 5.0f);
+        EXPECT_GT(reach, lastReach) << age;
+        EXPECT_LT(droplets[0].alpha, lastAlpha) << age;
+        EXPECT_LT(reach, 1.0f) << age;
+        lastReach = reach;
+        lastAlpha = droplets[0].alpha;
+    }
+    burstDroplets(burst, 2000.0f + burstMilliseconds, droplets);
+    EXPECT_TRUE(droplets.empty());
+    EXPECT_EQ(runningBursts(2000.0f + burstMilliseconds - 1.0f).size(), 1u);
+    EXPECT_TRUE(runningBursts(2000.0f + burstMilliseconds).empty());
 }
 }  // namespace
