@@ -338,7 +338,7 @@ class Game:
         if self.window_manager:
             self._start_window_manager()
         if self.pointer_at:
-            self.pointer_holder = XConnection(self.display)
+            self.pointer_holder = self._connection_past_the_reset()
             self.pointer_holder.warp(*self.pointer_at)
             if self.pointer_holder.location() != tuple(self.pointer_at):
                 fail("start", f"the pointer did not go to {self.pointer_at}")
