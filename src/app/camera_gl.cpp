@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/keytable.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
 #include "platform/key_places.h"
 #include "platform/pointer.h"
 
@@ -18,10 +19,13 @@ void updateMouseLook()
     holdKeysAtPlaces(focused ? keyPlacesDown() : 0u);
     // Without the focus the world stands still, before anything of this frame moves.
     setPausedByFocus(!focused, static_cast<float>(frameClock()));
-    // Paused with P the pointer is the player's, as without the focus; mouse look starts afresh after.
-    const MouseLookStep step =
-        nextMouseLookStep(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
-                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !pausedByKey);
+    // A window is at its full size as soon as it shows at the size it was made with. Paused with P
+    // the pointer is the player's, as without the focus; mouse look starts afresh after.
+    const bool fullScreen = settings.windowMode == WindowMode::fullScreen;
+    const MouseLookStep step = nextMouseLookStep(
+        glutGet(fullScreen ? GLUT_SCREEN_WIDTH : GLUT_INIT_WINDOW_WIDTH),
+        glutGet(fullScreen ? GLUT_SCREEN_HEIGHT : GLUT_INIT_WINDOW_HEIGHT), glutGet(GLUT_INIT_WINDOW_WIDTH),
+        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !pausedByKey);
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
         warpPointer(windowWidth / 2, windowHeight / 2);
