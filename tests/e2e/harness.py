@@ -52,6 +52,12 @@ def live_processes(belongs, timeout=0):
         time.sleep(0.1)
 
 
+def wineservers(prefix):
+    """The wineservers running for a prefix, named by its real path (as tests/windows/wine-prefix gives it)."""
+    return live_processes(lambda pid, fields, name: name.startswith("wineserver")
+                          and environment_of(pid).get("WINEPREFIX") == prefix)
+
+
 def wine_prefix():
     """The wine prefix the Windows runs share. The test driver (tests/windows) boots it once and keeps
     its wineserver running, so a game starts in well under a second, and the prefix's own processes
@@ -61,9 +67,7 @@ def wine_prefix():
         fail("start", "a Windows build needs REEFWARD_WINEPREFIX, the prefix the driver booted "
                       "(bash scripts/test-windows sets it)")
     prefix = os.path.realpath(prefix)  # as tests/windows/wine-prefix gives it to the server
-    servers = live_processes(lambda pid, fields, name: name.startswith("wineserver")
-                             and environment_of(pid).get("WINEPREFIX") == prefix)
-    if not servers:
+    if not wineservers(prefix):
         # A game would start a server of its own, with the test's display and clock, and the
         # prefix's processes would then outlive the test.
         fail("start", f"no wineserver runs for {prefix}: tests/windows/wine-prefix start {prefix}")
