@@ -3,6 +3,7 @@
 
 #include "app/keytable.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 
@@ -87,13 +88,18 @@ void orbitEye(float angle)
     camera.heading = static_cast<float>(camera.heading - angle * 360.0 / static_cast<double>(3.14f));
 }
 
+// Tilts in the vertical plane through eye and fish, so a mouse move tilts the same way at every
+// heading: the eye's horizontal distance from the fish takes the place of its z offset, which it
+// equals at the start heading. Only the height changes, so that distance stays as it is.
 void tiltEye(float angle)
 {
     const float cosA = std::cos(angle);
     const float sinA = std::sin(angle);
+    const float vx = camera.eye.x - camera.centre.x;
     const float vy = camera.eye.y - camera.centre.y;
     const float vz = camera.eye.z - camera.centre.z;
-    camera.eye.y = camera.centre.y + cosA * vy - sinA * vz;
+    const float horizontal = std::sqrt(vx * vx + vz * vz);
+    camera.eye.y = camera.centre.y + cosA * vy - sinA * horizontal;
 }
 
 void moveAlongView(float step, bool vertical)
@@ -113,8 +119,9 @@ void moveAlongView(float step, bool vertical)
 
 void turnByCursorOffset(int cursorX, int cursorY)
 {
-    const float dx = static_cast<float>(windowWidth / 2 - cursorX) / pixelsPerRadian;
-    const float dy = static_cast<float>(windowHeight / 2 - cursorY) / pixelsPerRadian;
+    const float dx = static_cast<float>(windowWidth / 2 - cursorX) / pixelsPerRadian * settings.mouseSensitivity;
+    const float upward = static_cast<float>(windowHeight / 2 - cursorY) / pixelsPerRadian * settings.mouseSensitivity;
+    const float dy = settings.invertVerticalLook ? -upward : upward;
     tiltEye(-dy);
     orbitEye(-dx);
     // Tilting back after the turn does not land on the old height exactly; it only has to keep
@@ -130,7 +137,7 @@ int centredWidth = 0;           // the window size when the pointer was centred
 int centredHeight = 0;
 MouseLookStep lastMouseLookStep = MouseLookStep::wait;
 
-MouseLookStep decideMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+MouseLookStep decideMouseLookStep(int fullWidth, int fullHeight, int createdWidth, int createdHeight,
                                   bool focused)
 {
     if (!focused) {
@@ -139,9 +146,9 @@ MouseLookStep decideMouseLookStep(int screenWidth, int screenHeight, int created
     }
     if (!mouseLookStarted) {
         if (windowWidth <= 0 || windowHeight <= 0) return MouseLookStep::wait;
-        const bool fillsScreen = windowWidth == screenWidth && windowHeight == screenHeight;
+        const bool fullSize = windowWidth == fullWidth && windowHeight == fullHeight;
         const bool resized = windowWidth != createdWidth || windowHeight != createdHeight;
-        if (!fillsScreen && !resized) return MouseLookStep::wait;
+        if (!fullSize && !resized) return MouseLookStep::wait;
         mouseLookStarted = true;
     }
     if (pointerCentred && windowWidth == centredWidth && windowHeight == centredHeight) return MouseLookStep::turn;
@@ -152,10 +159,10 @@ MouseLookStep decideMouseLookStep(int screenWidth, int screenHeight, int created
 }
 }  // namespace
 
-MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+MouseLookStep nextMouseLookStep(int fullWidth, int fullHeight, int createdWidth, int createdHeight,
                                 bool focused)
 {
-    lastMouseLookStep = decideMouseLookStep(screenWidth, screenHeight, createdWidth, createdHeight, focused);
+    lastMouseLookStep = decideMouseLookStep(fullWidth, fullHeight, createdWidth, createdHeight, focused);
     return lastMouseLookStep;
 }
 
@@ -176,11 +183,11 @@ void resetMouseLook()
 void updateMovement()
 {
     const int standingLevels = pyramid.standingLevels;
-    if (KeyTable['a']) orbitEye(-turnSpeed * frameDelta);
-    if (KeyTable['d']) orbitEye(turnSpeed * frameDelta);
-    if (KeyTable['w']) trySwim(1.0f, standingLevels);
-    if (KeyTable['s']) trySwim(-1.0f, standingLevels);
-    if (KeyTable['x']) {
+    if (keyHeld('a')) orbitEye(-turnSpeed * frameDelta);
+    if (keyHeld('d')) orbitEye(turnSpeed * frameDelta);
+    if (keyHeld('w')) trySwim(1.0f, standingLevels);
+    if (keyHeld('s')) trySwim(-1.0f, standingLevels);
+    if (keyHeld('x')) {
         carryBubble.radius = 0.0f;
         pyramid.clearPyramid();
         // No level stands any more: the steps where the pyramid was must not stop the fish.

@@ -1,8 +1,10 @@
-// Mouse look while the game's window has the focus: the pointer's offset from the centre turns the view.
+// Once per frame with the focus: mouse look from the pointer's offset to the centre, and the keys held at their places.
 #include "app/camera.h"
 
 #include "app/keytable.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
+#include "platform/key_places.h"
 #include "platform/pointer.h"
 
 #include <GL/freeglut.h>
@@ -12,9 +14,14 @@ void updateMouseLook()
     const bool focused = windowHasFocus();
     // A key let go in another window never reports its release here.
     if (!focused) releaseHeldKeys();
-    const MouseLookStep step =
-        nextMouseLookStep(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
-                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), focused);
+    // The movement keys count by their place as well; the keyboard is the game's only with the focus.
+    holdKeysAtPlaces(focused ? keyPlacesDown() : 0u);
+    // A window is at its full size as soon as it shows at the size it was made with.
+    const bool fullScreen = settings.windowMode == WindowMode::fullScreen;
+    const MouseLookStep step = nextMouseLookStep(
+        glutGet(fullScreen ? GLUT_SCREEN_WIDTH : GLUT_INIT_WINDOW_WIDTH),
+        glutGet(fullScreen ? GLUT_SCREEN_HEIGHT : GLUT_INIT_WINDOW_HEIGHT), glutGet(GLUT_INIT_WINDOW_WIDTH),
+        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused);
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
         warpPointer(windowWidth / 2, windowHeight / 2);

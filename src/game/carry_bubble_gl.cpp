@@ -1,10 +1,14 @@
 // Drawing the free bubble, and dropping it on the pyramid.
 #include "game/carry_bubble.h"
 
+#include "core/frame_clock.h"
+#include "game/burst.h"
 #include "game/pyramid.h"
 #include "render/selection.h"
 
 #include <GL/gl.h>
+
+#include <vector>
 
 void drawCarriedBubble()
 {
@@ -18,9 +22,12 @@ void drawCarriedBubble()
 
 void dropCarriedBubble()
 {
+    const std::vector<Wavorin::PyramidBubble> before = pyramid.bubbles;
     const std::array<float, 3> placed =
         pyramid.dropOnPyramid(carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour);
     if (placed[0] == -1.0f) return;  // nothing of the pyramid below: keep carrying it
+    // A group that goes is seen going.
+    burstWhereEmptied(before, pyramid.bubbles, carryBubble.colour, lastFrameTime);
     carryBubble.carried = false;
     // Draws nothing lasting; it takes the end step, so the clearing drop starts the door at once.
     pyramid.drawPyramid(pyramid.transparencyOff, 0);

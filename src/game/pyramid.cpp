@@ -6,6 +6,18 @@
 
 Pyramid::Pyramid(WithoutMeshes) { seedAndBuildBubbles(); }
 
+Pyramid Pyramid::ruleCopy() const
+{
+    Pyramid copy{RuleOnly{}};
+    copy.bubbles = bubbles;
+    copy.spacing = spacing;
+    copy.groupCount = groupCount;
+    copy.cleared = cleared;
+    copy.endSequence = endSequence;
+    copy.standingLevels = standingLevels;
+    return copy;
+}
+
 int Pyramid::countLiveBubbles() const
 {
     int live = 0;

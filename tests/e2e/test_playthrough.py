@@ -5,7 +5,7 @@ import os
 import subprocess
 import time
 
-from harness import Game, fail, run
+from harness import Game, bubble_line_pixels, fail, run
 from test_startup import check_loading_lines, escape_ends_with_status_zero
 
 # The calendar second the game starts in. The pyramid seeds its colours from the clock, so the
@@ -129,8 +129,10 @@ class CameraModel:
         self.eye[2] = math.sin(a) * vx + self.centre[2] + math.cos(a) * vz
 
     def tilt(self, a):
-        _, vy, vz = self.offset()
-        self.eye[1] = self.centre[1] + math.cos(a) * vy - math.sin(a) * vz
+        """In the vertical plane through eye and fish: the eye's horizontal distance takes the z
+        offset's place in the rotation about the x axis, so every heading tilts alike."""
+        vx, vy, vz = self.offset()
+        self.eye[1] = self.centre[1] + math.cos(a) * vy - math.sin(a) * math.hypot(vx, vz)
 
     def pointer_offset(self, px, py):
         """The turn one frame makes from a pointer px, py pixels away from the window centre."""
@@ -201,21 +203,8 @@ def ring_share(image, colour, radius_low, radius_high, centre=(WIDTH // 2, HEIGH
     return hits / total
 
 
-OVERLAY_REGION = (WIDTH - 165, HEIGHT - 45, 165, 30)
-
-
-def is_overlay_text(p):
-    return p[2] > 220 and p[0] < 40 and 70 < p[1] < 135
-
-
-def overlay_text(image):
-    """The pixels of the "Bubbles left" line."""
-    x0, y0, w, h = OVERLAY_REGION
-    return {(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if is_overlay_text(image.pixel(x, y))}
-
-
 def overlay_text_right_edge(image):
-    return max((x for x, _ in overlay_text(image)), default=None)
+    return max((x for x, _ in bubble_line_pixels(image)), default=None)
 
 
 def inside(boxes, x, y):
@@ -261,11 +250,11 @@ class Play:
 
     def wait_for_overlay_change(self, before, step, timeout=30):
         """Waits until the "Bubbles left" line reads differently (one digit is enough)."""
-        text = overlay_text(before)
+        text = bubble_line_pixels(before)
         deadline = time.time() + timeout
         while True:
             now = self.shot()
-            if len(text ^ overlay_text(now)) >= 8:
+            if len(text ^ bubble_line_pixels(now)) >= 8:
                 return now
             if time.time() > deadline:
                 self.fail(step, f"the 'Bubbles left' line did not change within {timeout} s")
@@ -345,13 +334,6 @@ class Play:
     def settled_shot(self, step):
         self.settle(step)
         return self.shot()
-
-    def tilt_facing_z(self, height, step):
-        """Tilts where it is quickest (eye on the z axis of the fish), then turns back."""
-        heading = self.camera.heading()
-        self.turn_to(math.copysign(math.pi / 2, heading), step)
-        self.tilt_to(height, step)
-        self.turn_to(heading, step)
 
     def hold(self, key, seconds):
         """Holds a swim key; the fish covers two units per second horizontally unless a level box stops it."""
@@ -507,7 +489,7 @@ def play_steps(game, play, still):
                              f"noise {noise:.3f})", blocked_b)
 
     # 6. Eye below the fish so that swimming forward climbs; back off, then climb over the levels.
-    play.tilt_facing_z(-2.4, "tilt up")
+    play.tilt_to(-2.4, "tilt up")
     back = route_back_distance(play.camera, target)
     if back is None:
         play.fail("route", f"no climbing route over the pyramid to {target}")
@@ -540,7 +522,7 @@ def play_steps(game, play, still):
     # 8. Back off and down, then look down at the pyramid from outside it.
     from_centre = math.hypot(9.5 - play.camera.centre[0], 4.0 - play.camera.centre[2])
     play.hold("s", max(0.0, 10.0 - from_centre) / 2.0)
-    play.tilt_facing_z(2.4, "look down")
+    play.tilt_to(2.4, "look down")
     door = screen_box(play.camera, TRAPDOOR_CORNERS)
     if door is None:
         play.fail("look down", "the trapdoor is behind the eye in the planned view", play.shot())
