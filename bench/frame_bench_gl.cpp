@@ -6,6 +6,8 @@
 #include "app/keytable.h"
 #include "app/picking.h"
 #include "app/startup.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/bubble.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
@@ -86,7 +88,7 @@ void placeCamera(const View& view)
     camera.eye = view.eye;
     camera.centre = view.centre;
     camera.heading = 0.0f;
-    KeyTable[cullingEntry] = view.culling ? 1 : 0;
+    settings.frustumCulling = view.culling;
 }
 
 void drawGameFrame()

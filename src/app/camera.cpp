@@ -1,14 +1,12 @@
 // The camera orbiting the player fish: turning, tilting, swimming along the view and its collision probes.
 #include "app/camera.h"
 
-#include "app/frame.h"
 #include "app/keytable.h"
+#include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 
 #include <cmath>
-
-Camera camera;
 
 namespace {
 constexpr float turnSpeed = 0.4f;        // radians per second for 'a' and 'd'

@@ -1,18 +1,7 @@
 // The camera orbiting the player fish, mouse look and the swim keys with their collision probes.
 #pragma once
 
-struct Vec3f {
-    float x, y, z;
-};
-
-struct Camera {
-    Vec3f eye{0.0f, 0.0f, 5.0f};
-    Vec3f centre{0.0f, 0.0f, 0.0f};  // look-at point: the player fish
-    Vec3f up{0.0f, 1.0f, 0.0f};
-    float heading = 0.0f;            // yaw accumulator, 360 / 3.14 per radian turned
-};
-
-extern Camera camera;
+#include "core/camera_pose.h"
 
 void orbitEye(float angle);
 void tiltEye(float angle);

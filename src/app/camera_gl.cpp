@@ -1,8 +1,8 @@
 // Mouse look while the game's window has the focus: the pointer's offset from the centre turns the view.
 #include "app/camera.h"
 
-#include "app/frame.h"
 #include "app/keytable.h"
+#include "core/frame_clock.h"
 #include "platform/pointer.h"
 
 #include <GL/freeglut.h>

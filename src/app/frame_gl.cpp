@@ -2,8 +2,9 @@
 #include "app/frame.h"
 
 #include "app/camera.h"
-#include "app/keytable.h"
 #include "app/startup.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/particles.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
@@ -18,7 +19,7 @@
 namespace {
 int elapsedMilliseconds() { return glutGet(GLUT_ELAPSED_TIME); }
 
-bool transparencyOn() { return KeyTable[transparencyOffEntry] == 0; }
+bool transparencyOn() { return !settings.transparencyOff; }
 
 void updateAndDrawParticles()
 {

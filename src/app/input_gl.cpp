@@ -2,9 +2,9 @@
 #include "app/input.h"
 
 #include "app/camera.h"
-#include "app/frame.h"
 #include "app/keytable.h"
 #include "app/picking.h"
+#include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "platform/pointer.h"
 

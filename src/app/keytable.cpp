@@ -1,6 +1,8 @@
 // Records key presses, releases and special-key toggles in the shared key table.
 #include "app/keytable.h"
 
+#include "core/settings.h"
+
 unsigned char KeyTable[keyTableSize] = {};
 
 namespace {
@@ -22,11 +24,21 @@ bool isLetterForm(unsigned char key, bool withCtrl)
 // modifier keys and the like would otherwise flip the entries of the letters they share codes with.
 bool isClassicSpecialKey(int code) { return (code >= 1 && code <= 12) || (code >= 100 && code <= 108); }
 
+// The function-key entries are the display settings; a held key sharing an entry sets them too.
+void writeToggleSettings()
+{
+    settings.showFrameRate = KeyTable[frameRateEntry] != 0;
+    settings.wireframe = KeyTable[wireframeEntry] != 0;
+    settings.frustumCulling = KeyTable[cullingEntry] != 0;
+    settings.transparencyOff = KeyTable[transparencyOffEntry] != 0;
+}
+
 void endHold(int entry)
 {
     KeyTable[entry] = 0;
     heldByPress[entry] = false;
     heldAsControlForm[entry] = false;
+    writeToggleSettings();
 }
 }  // namespace
 
@@ -35,6 +47,7 @@ void pressCharacterKey(unsigned char key, bool withCtrl)
     KeyTable[key] = 1;
     heldByPress[key] = true;
     heldAsControlForm[key] = isControlCode(key) && withCtrl;
+    writeToggleSettings();
 }
 
 void releaseCharacterKey(unsigned char key, bool withCtrl)
@@ -56,6 +69,7 @@ int toggleSpecialKey(int code)
 {
     if (!isClassicSpecialKey(code)) return -1;
     KeyTable[code] = KeyTable[code] == 0 ? 1 : 0;
+    writeToggleSettings();
     return KeyTable[code];
 }
 

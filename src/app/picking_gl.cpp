@@ -3,6 +3,7 @@
 #include "app/picking.h"
 
 #include "app/frame.h"
+#include "core/frame_clock.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -6,14 +6,13 @@
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/random.h"
+#include "render/materials.h"
 
 #include <GL/gl.h>
 
 #include <cstdio>
 
 float lightPosition[4] = {};
-Material fishMaterial = {};
-Material sceneryMaterial = {};
 
 namespace {
 void setColour(float target[4], float r, float g, float b, float a)

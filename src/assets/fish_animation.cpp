@@ -1,7 +1,7 @@
 // The player fish's keyframe counters and the ping-pong stepping rule.
 #include "assets/fish_animation.h"
 
-#include "app/frame.h"
+#include "core/frame_clock.h"
 
 namespace {
 // Timer units per second, and the units one keyframe stays on screen.

@@ -1,8 +1,8 @@
 // Particle emitters: ageing, moving, emitting and recycling particles through each emitter's free list.
 #include "game/particles.h"
 
-#include "app/camera.h"
-#include "app/frame.h"
+#include "core/camera_pose.h"
+#include "core/frame_clock.h"
 #include "game/random.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // The caustics pass: the scene drawn again under an animated, object-linear projected caustics texture.
 #include "render/caustics.h"
 
-#include "app/frame.h"
 #include "assets/textures.h"
+#include "core/frame_clock.h"
 #include "render/scene.h"
 
 #include <GL/gl.h>

@@ -1,8 +1,8 @@
 // The text overlay: bubbles left at the bottom right, the status column at the top left.
 #include "render/overlay.h"
 
-#include "app/frame.h"
-#include "app/keytable.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/pyramid.h"
 #include "render/selection.h"
 
@@ -33,19 +33,19 @@ void drawColumnLine(const char* text)
 
 void drawStatusColumn()
 {
-    if (!KeyTable[frameRateEntry] && !KeyTable[wireframeEntry] && !KeyTable[cullingEntry] &&
-        !KeyTable[transparencyOffEntry])
+    if (!settings.showFrameRate && !settings.wireframe && !settings.frustumCulling &&
+        !settings.transparencyOff)
         return;
     overlayLineY = columnLineHeight;
     glColor3f(1.0f, 1.0f, 1.0f);
     drawColumnLine("Reefward");
-    if (KeyTable[frameRateEntry]) {
+    if (settings.showFrameRate) {
         countFrameForRate(glutGet(GLUT_ELAPSED_TIME));
         drawColumnLine(fpsText);
     }
-    if (KeyTable[wireframeEntry]) drawColumnLine("-> WireFrame an");
-    if (KeyTable[cullingEntry]) drawColumnLine("-> View Frustum Culling an");
-    if (KeyTable[transparencyOffEntry]) drawColumnLine("-> Transparenz aus");
+    if (settings.wireframe) drawColumnLine("-> WireFrame an");
+    if (settings.frustumCulling) drawColumnLine("-> View Frustum Culling an");
+    if (settings.transparencyOff) drawColumnLine("-> Transparenz aus");
 }
 }  // namespace
 

@@ -2,8 +2,8 @@
 // inside it, and the mirror image laid over the reflection.
 #include "render/reflection.h"
 
-#include "app/keytable.h"
 #include "assets/textures.h"
+#include "core/settings.h"
 #include "render/caustics.h"
 #include "render/geometry.h"
 
@@ -37,7 +37,7 @@ void drawMirrorQuad()
 
 void drawReflection()
 {
-    const bool transparencyOn = KeyTable[transparencyOffEntry] == 0;
+    const bool transparencyOn = !settings.transparencyOff;
 
     // Mark every pixel the mirror covers with stencil 1, whatever the depth test says (all three
     // outcomes replace). Colour and depth stay untouched: the quad only cuts out the area here and

@@ -1,14 +1,14 @@
 // The scene pass: bubble, player fish, terrain, the fixed scenery, the pyramid, then the fog.
 #include "render/scene.h"
 
-#include "app/camera.h"
-#include "app/keytable.h"
-#include "app/startup.h"
 #include "assets/fish_animation.h"
 #include "assets/textures.h"
+#include "core/camera_pose.h"
+#include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 #include "render/frustum.h"
+#include "render/materials.h"
 #include "render/reflection.h"
 #include "render/scene_layout.h"
 #include "render/selection.h"
@@ -44,7 +44,7 @@ const Wavorin::ObjStruct& meshOf(SceneryMesh mesh)
 
 bool culled(float x, float y, float z, float radius)
 {
-    return KeyTable[cullingEntry] != 0 && sphereOutsideFrustum(x, y, z, radius);
+    return settings.frustumCulling && sphereOutsideFrustum(x, y, z, radius);
 }
 
 void drawBubble()
@@ -119,7 +119,7 @@ void drawPyramidUnlessCulled(int causticsPass)
     const CullSphere& sphere = pyramidCullSphere;
     if (culled(sphere.x, sphere.y, sphere.z, sphere.radius)) return;
     glPushMatrix();
-    pyramid.drawPyramid(KeyTable[transparencyOffEntry] != 0, causticsPass);
+    pyramid.drawPyramid(settings.transparencyOff, causticsPass);
     glPopMatrix();
 }
 }  // namespace

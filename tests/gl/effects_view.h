@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/camera.h"
-#include "app/frame.h"
 #include "app/keytable.h"
 #include "app/startup.h"
+#include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "gl/gl_test_window.h"
 #include "render/frustum.h"
@@ -64,7 +64,7 @@ inline void startEffectsFrame(Vec3f eye, Vec3f centre, Rgb clearColour = {0, 0, 
     glEnable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     showPictureFrame = true;
     frameDelta = 0.0f;
 

@@ -7,6 +7,8 @@
 #include "app/keytable.h"
 #include "app/startup.h"
 #include "assets/fish_animation.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/random.h"
@@ -119,7 +121,7 @@ inline void restoreGameState(const SavedGameState& saved)
     carryBubble = saved.bubble;
     frameClock = saved.clock;
     exactDrawing = true;
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
@@ -147,10 +149,10 @@ inline void prepareView(const ViewCase& view, bool exact, const CarryBubble& lyi
     camera.centre = view.centre;
     carryBubble = lyingBubble;
     carryBubble.carried = view.carried;
-    std::memset(KeyTable, 0, sizeof KeyTable);
-    KeyTable[cullingEntry] = view.culling ? 1 : 0;
-    KeyTable[transparencyOffEntry] = view.transparencyOff ? 1 : 0;
-    KeyTable[wireframeEntry] = view.wireframe ? 1 : 0;
+    clearKeyTable();
+    settings.frustumCulling = view.culling;
+    settings.transparencyOff = view.transparencyOff;
+    settings.wireframe = view.wireframe;
     glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
     warpPointer(testWindowWidth / 2, testWindowHeight / 2);
     seedRandom(pinnedSeed);

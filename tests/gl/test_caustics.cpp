@@ -3,6 +3,7 @@
 #include "render/caustics.h"
 
 #include "assets/textures.h"
+#include "core/settings.h"
 #include "gl/effects_view.h"
 #include "render/scene.h"
 
@@ -29,7 +30,7 @@ protected:
     {
         std::copy(std::begin(savedTextures), std::end(savedTextures), causticTextures);
         glDeleteTextures(1, &testTexture);
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
     }
     // Every caustics frame shows the same solid colour.
     void useCausticsColour(Rgb colour)
@@ -40,7 +41,7 @@ protected:
     // The frame driver's steps around the caustics pass.
     static void runCausticsPass()
     {
-        const bool transparencyOn = KeyTable[transparencyOffEntry] == 0;
+        const bool transparencyOn = !settings.transparencyOff;
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_EQUAL);
         if (transparencyOn) {
@@ -98,7 +99,7 @@ TEST_F(CausticsPass, WithTransparencyOffSurfacesShowTheRawTexels)
 {
     const Rgb texel = {200, 40, 90};
     useCausticsColour(texel);
-    KeyTable[transparencyOffEntry] = 1;
+    settings.transparencyOff = true;
     const auto [scene, withCaustics] = sceneThenCaustics();
 
     int surfacePixels = 0;

@@ -1,8 +1,8 @@
 // The text overlay read back as pixels, compared with the same texts drawn at the expected places.
 #include "render/overlay.h"
 
-#include "app/frame.h"
 #include "app/keytable.h"
+#include "core/frame_clock.h"
 #include "game/pyramid.h"
 #include "gl/gl_test_window.h"
 #include "render/scene.h"
@@ -110,12 +110,12 @@ Pixels referenceOverlay(const std::vector<std::string>& columnLines)
 
 Pixels overlayWith(std::initializer_list<int> entries)
 {
-    std::memset(KeyTable, 0, sizeof KeyTable);
-    for (int entry : entries) KeyTable[entry] = 1;
+    clearKeyTable();
+    for (int entry : entries) toggleSpecialKey(entry);
     startFrame();
     drawOverlay();
     Pixels pixels = readPixels();
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     return pixels;
 }
 

@@ -113,7 +113,7 @@ protected:
     {
         savedBubble = carryBubble;
         savedCamera = camera;
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         onReshape(testWindowWidth, testWindowHeight);
         if (glowEmitter == nullptr) createParticleSystems();
         camera = Camera{};

@@ -3,6 +3,7 @@
 #include "render/reflection.h"
 
 #include "assets/textures.h"
+#include "core/settings.h"
 #include "gl/effects_view.h"
 #include "render/scene.h"
 
@@ -36,7 +37,7 @@ protected:
     {
         sceneTextures[mirrorTexture] = savedMirror;
         glDeleteTextures(1, &testTexture);
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
     }
     void useMirrorColour(Rgb colour)
     {
@@ -189,7 +190,7 @@ TEST_F(Mirror, SurfaceDimsTheReflectionOrHidesItWithTransparencyOff)
     for (const SurfaceCase& c : cases) {
         useMirrorColour(c.mirror);
         startEffectsFrame(aboveMirror, mirrorCentre, black);
-        KeyTable[transparencyOffEntry] = c.transparencyOff ? 1 : 0;
+        settings.transparencyOff = c.transparencyOff;
         drawReflection();
         const FramePixels frame = readFrame();
         int inside = 0;
@@ -264,7 +265,7 @@ TEST_F(Mirror, LeavesTheStateTheRestOfTheFrameExpects)
     };
     for (const StateCase& c : cases) {
         startEffectsFrame(aboveMirror, mirrorCentre, black);
-        KeyTable[transparencyOffEntry] = c.transparencyOff ? 1 : 0;
+        settings.transparencyOff = c.transparencyOff;
         if (c.blendBefore) glEnable(GL_BLEND);
         GLint depthBefore = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);

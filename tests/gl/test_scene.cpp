@@ -2,10 +2,11 @@
 #include "render/scene.h"
 
 #include "app/camera.h"
-#include "app/frame.h"
 #include "app/keytable.h"
 #include "assets/fish_animation.h"
 #include "assets/textures.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 #include "gl/gl_test_window.h"
@@ -88,7 +89,7 @@ protected:
 
         camera = Camera{};
         camera.centre = fishPlace;
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         showPictureFrame = true;
         frameDelta = 0.0f;
         glDisable(GL_CULL_FACE);
@@ -112,7 +113,7 @@ protected:
         frustumPlanes = savedPlanes;
         glDeleteTextures(sceneTextureCount, sceneTextures);
         std::memcpy(sceneTextures, savedTextures, sizeof sceneTextures);
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         glDisable(GL_FOG);
     }
 
@@ -232,7 +233,7 @@ TEST_F(ScenePass, WithCullingOnWhatLiesBehindTheCameraIsSkipped)
     // Looking along -x from (-5, 0, 0): the cage, the volcano at (-2, -3.4, -15) and the pyramid lie
     // behind the eye, the stone at (-12, -3.35, -2) straight ahead.
     extractPlanesFor({-5.0f, 0.0f, 0.0f}, fishPlace);
-    KeyTable[cullingEntry] = 1;
+    settings.frustumCulling = true;
     struct Expectation {
         const char* what;
         Vec3f place;

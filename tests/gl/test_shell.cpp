@@ -3,7 +3,9 @@
 #include "app/input.h"
 #include "app/keytable.h"
 #include "app/startup.h"
+#include "core/frame_clock.h"
 #include "platform/pointer.h"
+#include "render/materials.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ void restoreWindowSize()
 
 TEST(Input, F3SwitchesWireframeAndTexturingAtTheToggle)
 {
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     glEnable(GL_TEXTURE_2D);
     onSpecialKey(GLUT_KEY_F3, 0, 0);
     EXPECT_EQ(KeyTable[wireframeEntry], 1);
@@ -55,7 +57,7 @@ TEST(Input, F3SwitchesWireframeAndTexturingAtTheToggle)
 
 TEST(Input, OtherSpecialKeysOnlyToggleTheirEntry)
 {
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     glEnable(GL_TEXTURE_2D);
     for (int code : {GLUT_KEY_F2, GLUT_KEY_F8, GLUT_KEY_F9, GLUT_KEY_LEFT}) {
         onSpecialKey(code, 0, 0);
@@ -63,7 +65,7 @@ TEST(Input, OtherSpecialKeysOnlyToggleTheirEntry)
     }
     EXPECT_EQ(polygonModes(), GL_FILL);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
 }
 
 TEST(Reshape, SetsViewportProjectionAndStoredSize)

@@ -1,8 +1,8 @@
 // Camera: mouse look, the tilt limit, turning keys and swimming with its collision probes.
 #include "app/camera.h"
 
-#include "app/frame.h"
 #include "app/keytable.h"
+#include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 
@@ -24,7 +24,7 @@ protected:
         savedBubble = carryBubble;
         savedPyramid = pyramid;
         camera = Camera{};
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         frameDelta = 0.5f;
         windowWidth = screenWidth;
         windowHeight = screenHeight;
@@ -36,7 +36,7 @@ protected:
     {
         carryBubble = savedBubble;
         pyramid = savedPyramid;
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         frameDelta = 0.0f;
     }
 
@@ -140,7 +140,7 @@ TEST_F(CameraTest, TurnKeysTurnAndCancelTogether)
     };
     for (const Case& c : cases) {
         camera = Camera{};
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         hold(c.keys);
         updateMovement();
         if (c.expectedSide == 0) {
@@ -171,7 +171,7 @@ TEST_F(CameraTest, SwimmingIsRefusedWhenTheBubbleIsInTheWay)
     };
     for (const Case& c : cases) {
         camera = Camera{};
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         carryBubble.x = 0.0f;
         carryBubble.y = 0.0f;
         carryBubble.z = c.bubbleZ;
@@ -205,7 +205,7 @@ TEST_F(CameraTest, PyramidLevelsStopTheProbe)
         const Vec3f centre{c.probe.x, c.probe.y, c.probe.z + 1.0f};
         place({centre.x, centre.y, centre.z + 5.0f}, centre);
         const Camera before = camera;
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         pyramid.standingLevels = c.standingLevels;
         hold({'w'});
         updateMovement();
@@ -227,7 +227,7 @@ TEST_F(CameraTest, BelowTheFloorTheFishSwimsLevel)
     };
     for (const Case& c : cases) {
         place({0.0f, c.eyeY, 5.0f}, {0.0f, 0.0f, 0.0f});
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         hold({'w'});
         updateMovement();
         EXPECT_NEAR(camera.centre.z, -1.0f, 1e-6) << c.what;
@@ -250,7 +250,7 @@ TEST_F(CameraTest, XMakesTheBubbleVanishAndClearsThePyramid)
     EXPECT_FALSE(moved(Camera{}));
 
     // Where the bottom level stood the fish now swims freely.
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     place({5.0f, 0.0f, 15.5f}, {5.0f, 0.0f, 10.5f});
     hold({'w'});
     const Camera before = camera;
@@ -264,7 +264,7 @@ void swimTowardsPyramid(float startZ, float delta, int frames)
     camera = Camera{};
     camera.eye = {9.0f, 0.0f, startZ + 5.0f};
     camera.centre = {9.0f, 0.0f, startZ};
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     KeyTable['w'] = 1;
     frameDelta = delta;
     for (int frame = 0; frame < frames; ++frame) updateMovement();
@@ -283,13 +283,13 @@ TEST_F(CameraTest, ALongFrameStopsAtTheLevelBoxesAsShortFramesDo)
     EXPECT_FLOAT_EQ(camera.eye.z - camera.centre.z, 5.0f);
 
     // Not stuck: it can back away, and swimming on is still refused.
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     KeyTable['s'] = 1;
     frameDelta = 0.5f;
     updateMovement();
     EXPECT_GT(camera.centre.z, longFrameStop);
     const Camera backedOff = camera;
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     KeyTable['w'] = 1;
     frameDelta = 4.0f;
     updateMovement();
@@ -317,7 +317,7 @@ TEST_F(CameraTest, ShortFramesFromOutsideStopAtTheLastStepBeforeTheProbeEntersAL
         const float y = c.faceZ < 9.0f ? 3.0f : 0.0f;
         camera.eye = {9.0f, y, c.startZ + 5.0f};
         camera.centre = {9.0f, y, c.startZ};
-        std::memset(KeyTable, 0, sizeof KeyTable);
+        clearKeyTable();
         hold({'w'});
         frameDelta = 0.01f;
         for (int frame = 0; frame < 1000; ++frame) updateMovement();
@@ -351,7 +351,7 @@ TEST_F(CameraTest, AFishCaughtInsideLevelsThatStandAgainCanSwimOut)
             const float angle = static_cast<float>(heading) * 0.785398f;
             place({9.0f + 5.0f * std::sin(angle), 3.0f, 4.0f + 5.0f * std::cos(angle)}, {9.0f, 3.0f, 4.0f});
             const Camera before = camera;
-            std::memset(KeyTable, 0, sizeof KeyTable);
+            clearKeyTable();
             hold({key});
             frameDelta = 0.05f;
             updateMovement();
@@ -361,12 +361,12 @@ TEST_F(CameraTest, AFishCaughtInsideLevelsThatStandAgainCanSwimOut)
 
     // Swimming on straight out of the pyramid works to the end, and back in it stops outside.
     place({9.0f, 3.0f, 9.0f}, {9.0f, 3.0f, 4.0f});
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     hold({'s'});
     frameDelta = 0.05f;
     for (int frame = 0; frame < 100; ++frame) updateMovement();
     EXPECT_GT(camera.centre.z, 10.0f);
-    std::memset(KeyTable, 0, sizeof KeyTable);
+    clearKeyTable();
     hold({'w'});
     for (int frame = 0; frame < 200; ++frame) updateMovement();
     EXPECT_GT(camera.centre.z, 7.4f) << "the fish swam into level 6 from outside";
@@ -386,7 +386,7 @@ TEST_F(CameraTest, AStepWithinTheProbesReachMovesExactlyAsOneMove)
             const Camera expected = camera;
 
             place(eye, centre);
-            std::memset(KeyTable, 0, sizeof KeyTable);
+            clearKeyTable();
             hold({key});
             frameDelta = delta;
             updateMovement();

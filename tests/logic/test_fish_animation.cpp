@@ -1,6 +1,6 @@
 // The player fish's keyframe stepping: ping-pong order, the 3.0 threshold, one step per call at most.
-#include "app/frame.h"
 #include "assets/fish_animation.h"
+#include "core/frame_clock.h"
 
 #include <gtest/gtest.h>
 

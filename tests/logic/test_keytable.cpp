@@ -1,5 +1,6 @@
 // Key table: held characters, toggled special keys and the entries the two kinds share.
 #include "app/keytable.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,35 @@ TEST(KeyTable, LosingTheFocusReleasesHeldKeysAndKeepsToggles)
     EXPECT_EQ(KeyTable['w'], 1);
     apply(Event::Up, 'w');
     EXPECT_EQ(KeyTable['w'], 0);
+}
+
+TEST(KeyTable, TheDisplaySettingsFollowTheirEntries)
+{
+    // Events, then the four settings the frame reads: frame rate, wireframe, culling, transparency off.
+    struct SettingsCase {
+        const char* what;
+        std::vector<std::pair<Event, int>> events;
+        bool frameRate, wireframe, culling, transparencyOff;
+    };
+    const SettingsCase cases[] = {
+        {"nothing pressed", {}, false, false, false, false},
+        {"F2, F3, F8, F9 toggled on", {{Event::Special, 2}, {Event::Special, 3}, {Event::Special, 8}, {Event::Special, 9}},
+         true, true, true, true},
+        {"F8 twice is off again", {{Event::Special, 8}, {Event::Special, 8}}, false, false, false, false},
+        {"Tab held turns transparency off", {{Event::Down, 9}}, false, false, false, true},
+        {"Tab let go ends an F9 toggle", {{Event::Special, 9}, {Event::Down, 9}, {Event::Up, 9}}, false, false, false, false},
+        {"Backspace let go ends an F8 toggle", {{Event::Special, 8}, {Event::Down, 8}, {Event::Up, 8}}, false, false, false, false},
+        {"character 3 held shows wireframe", {{Event::Down, 3}}, false, true, false, false},
+        {"Ctrl+B held shares F2's entry", {{Event::CtrlDown, 2}}, true, false, false, false},
+    };
+    for (const SettingsCase& c : cases) {
+        clearKeyTable();
+        for (const auto& [event, code] : c.events) apply(event, code);
+        EXPECT_EQ(settings.showFrameRate, c.frameRate) << c.what;
+        EXPECT_EQ(settings.wireframe, c.wireframe) << c.what;
+        EXPECT_EQ(settings.frustumCulling, c.culling) << c.what;
+        EXPECT_EQ(settings.transparencyOff, c.transparencyOff) << c.what;
+    }
+    clearKeyTable();
+    EXPECT_FALSE(settings.transparencyOff);
 }

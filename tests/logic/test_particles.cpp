@@ -1,7 +1,7 @@
 // Particle emitters: emission, ageing, movement, recycling and the bubble emitter's re-aiming.
 #include "game/particles.h"
 
-#include "app/frame.h"
+#include "core/frame_clock.h"
 #include "game/random.h"
 
 #include <gtest/gtest.h>

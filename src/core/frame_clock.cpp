@@ -1,5 +1,5 @@
 // Frame timing and window size shared by the camera, the animations, the particles and the overlay.
-#include "app/frame.h"
+#include "core/frame_clock.h"
 
 float frameDelta = 0.0f;
 float lastFrameTime = 0.0f;

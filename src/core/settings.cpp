@@ -1,0 +1,4 @@
+// The one instance of the player's settings.
+#include "core/settings.h"
+
+Settings settings;
