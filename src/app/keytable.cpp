@@ -44,6 +44,8 @@ void endHold(int entry)
 
 void pressCharacterKey(unsigned char key, bool withCtrl)
 {
+    // M flips the sound's mute with each press; Ctrl+M arrives as Enter's code and flips nothing.
+    if (key == 'm' || key == 'M') settings.muted = !settings.muted;
     KeyTable[key] = 1;
     heldByPress[key] = true;
     heldAsControlForm[key] = isControlCode(key) && withCtrl;

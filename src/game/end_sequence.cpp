@@ -1,6 +1,7 @@
 // The end of the game, one step at a time: the trapdoor swings open, then the freed fish swims off.
 #include "game/pyramid.h"
 
+#include "audio/sound.h"
 #include "game/random.h"
 
 #include <cmath>
@@ -49,6 +50,8 @@ void Pyramid::stepCagedFish()
     } else if (!(fishZ < -3.0)) {
         fishY += 0.02;
         fishZ -= 0.02;
+        // Out of the cage and off into the sea: the game is won.
+        if (fishZ < -3.0) playSound(Sound::win, cagedFishPlace());
     } else {
         // Reseeding every step keeps the fish on one course for up to a second.
         seedRandomFromClock();

@@ -1,10 +1,16 @@
 // The pyramid's bubbles: building the ten levels and the whole-pyramid operations.
 #include "game/pyramid.h"
 
+#include "audio/sound.h"
 #include "game/bubble.h"
 #include "game/random.h"
 
 Pyramid::Pyramid(WithoutMeshes) { seedAndBuildBubbles(); }
+
+Vec3f Pyramid::cagedFishPlace() const
+{
+    return {static_cast<float>(fishX), static_cast<float>(fishY), static_cast<float>(fishZ)};
+}
 
 int Pyramid::countLiveBubbles() const
 {
@@ -21,6 +27,8 @@ void Pyramid::clearVisitedMarks()
 
 void Pyramid::clearPyramid()
 {
+    // The door creaks open once, above the caged fish, however often the clearing comes.
+    if (!cleared) playSound(Sound::trapdoor, cagedFishPlace());
     cleared = true;
     for (Wavorin::PyramidBubble& bubble : bubbles) bubble.colour = 0;
     endSequence = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/obj_struct.h"
+#include "core/camera_pose.h"
 
 #include <array>
 #include <vector>
@@ -46,6 +47,7 @@ struct Pyramid {
     // Appends the 385 bubbles level by level, drawing their colours from the generator as it stands.
     void buildBubbles();
     int countLiveBubbles() const;
+    Vec3f cagedFishPlace() const;
     void clearVisitedMarks();
     void clearPyramid();
 

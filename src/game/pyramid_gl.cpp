@@ -1,6 +1,7 @@
 // Loading the pyramid's meshes, drawing it with the caged fish and the trapdoor, and pacing the end.
 #include "game/pyramid.h"
 
+#include "audio/sound.h"
 #include "game/bubble.h"
 #include "platform/oneshot_timer.h"
 
@@ -99,6 +100,8 @@ void Pyramid::takeEndStep()
         std::fflush(stdout);
     } else if (trapdoorAngle <= lastTrapdoorStep) {
         stepTrapdoor();
+        // The door stands open: the caged fish swims out.
+        if (trapdoorAngle > lastTrapdoorStep) playSound(Sound::freed, cagedFishPlace());
     } else {
         stepCagedFish();
     }

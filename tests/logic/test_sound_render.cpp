@@ -1,8 +1,9 @@
 // The game's sound rendered into memory through OpenAL Soft's loopback device, judged by envelopes
 // (never by bytes: two versions of the library do not mix identically): an event's sound starts when
 // it is played, left and right follow the listener, distance lowers the level, mute silences and a
-// paused game holds the world's sounds.
+// paused game holds the world's sounds; the end of the game is heard once each.
 #include "audio/sound.h"
+#include "game/pyramid.h"
 
 #include <gtest/gtest.h>
 
@@ -157,4 +158,27 @@ TEST_F(RenderedSound, PauseHoldsTheWorldButNotTheSea)
     start({Sound::ambience});
     updateSound(camera, settings, true);
     EXPECT_GT(level(render(0.5)), 0.01) << "the sea fell silent with the game";
+}
+
+TEST_F(RenderedSound, TheEndOfTheGameIsHeardOnceEach)
+{
+    start({});
+    camera.eye = {9.0f, -2.5f, 9.0f};  // beside the cage, facing the caged fish
+    camera.centre = {9.0f, -2.5f, 4.0f};
+    updateSound(camera, settings, false);
+    Pyramid pyramid{Pyramid::WithoutMeshes{}};
+    pyramid.clearPyramid();
+    EXPECT_GT(level(render(0.5)), 0.01) << "the trapdoor opened without a sound";
+    render(3.0);
+    pyramid.clearPyramid();  // X held down clears again every frame
+    EXPECT_LT(level(render(0.5)), silence) << "the door creaked a second time";
+
+    // The freed fish leaves the cage: the win sounds once, not with every step after.
+    pyramid.fishY = 0.0;
+    pyramid.fishZ = -2.99;
+    pyramid.stepCagedFish();
+    EXPECT_GT(level(render(0.5)), 0.01) << "the win made no sound";
+    render(4.0);
+    for (int step = 0; step < 10; ++step) pyramid.stepCagedFish();
+    EXPECT_LT(level(render(0.5)), silence) << "the win sounded again";
 }

@@ -50,8 +50,9 @@ Samples tick(Random& random, double seconds, Biquad colour) {
     return grain;
 }
 
-// The open sea: a deep moving rumble, a current swelling in the low middle and distant bubbles,
-// slightly different in each ear so it surrounds the player. Eight seconds, looped.
+// The open sea: a deep moving rumble, a current swelling in the low middle and distant bubbles. The
+// sea swells as a whole, equally loud in both ears, but each ear hears water of its own, so it
+// surrounds the player. Eight seconds, looped.
 void writeAmbience(const std::string& dir) {
     const double seconds = 8.0;
     const int count = samplesOf(seconds);
@@ -73,9 +74,9 @@ void writeAmbience(const std::string& dir) {
         out.assign(static_cast<size_t>(count), 0.0);
         for (int i = 0; i < count; ++i) {
             double t = static_cast<double>(i) / soundRate;
-            out[i] = deep[i] * (0.55 + 0.25 * swell(t, seconds, 1, 0.7 * side)) +
-                     own[i] * 0.45 * (0.6 + 0.4 * swell(t, seconds, 3, 1.9 + side)) +
-                     current[i] * 0.3 * (0.35 + 0.65 * swell(t, seconds, 2, 0.4 + 2.1 * side));
+            out[i] = deep[i] * (0.55 + 0.25 * swell(t, seconds, 1, 0.7)) +
+                     own[i] * 0.45 * (0.6 + 0.4 * swell(t, seconds, 3, 1.9)) +
+                     current[i] * 0.3 * (0.35 + 0.65 * swell(t, seconds, 2, 0.4));
         }
     }
 
