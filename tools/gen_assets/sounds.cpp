@@ -11,6 +11,15 @@ namespace {
 
 constexpr double pi = 3.14159265358979;
 
+// Finishes a one-channel sound: a touch of the water's room, its level, and for a one-shot sound no
+// click at its end (a loop's room is itself looped, so its end runs into its start).
+void writeMono(const std::string& path, Samples& out, double roomSeconds, double wet, double peak, bool looped) {
+    process(out, Room(roomSeconds, wet, 0.4), looped);
+    if (!looped) fadeOut(out, 0.06);
+    scaleToPeak(out, peak);
+    writeWav(path, {&out});
+}
+
 // A slow swell that fits a whole number of times into a loop, between 0 and 1.
 double swell(double t, double loopSeconds, int cycles, double phase) {
     return 0.5 + 0.5 * std::sin(2 * pi * cycles * t / loopSeconds + phase);
@@ -21,14 +30,21 @@ double logRange(Random& random, double low, double high) { return low * std::exp
 
 long offsetOf(double seconds) { return samplesOf(seconds); }
 
+// Noise twice low-passed, looped and at full scale: a deep, even rumble, or below a few hertz a
+// slow wandering.
+Samples loopedRumble(int count, Random& random, double cutoff) {
+    Samples out = whiteNoise(count, random);
+    process(out, lowPass(cutoff, 0.7), true);
+    process(out, lowPass(cutoff * 1.4, 0.7), true);
+    scaleToPeak(out, 1.0);
+    return out;
+}
+
 // Noise shaped into a band that varies without a seam: the shape is itself looped noise, smoothed.
 Samples loopedBand(int count, Random& random, double centre, double q, double wobbleHz) {
     Samples band = whiteNoise(count, random);
     process(band, bandPass(centre, q), true);
-    Samples wobble = whiteNoise(count, random);
-    process(wobble, lowPass(wobbleHz, 0.7), true);
-    process(wobble, lowPass(wobbleHz, 0.7), true);
-    scaleToPeak(wobble, 1.0);
+    const Samples wobble = loopedRumble(count, random, wobbleHz);
     for (size_t i = 0; i < band.size(); ++i) band[i] *= 0.55 + 0.45 * wobble[i];
     return band;
 }
@@ -57,17 +73,11 @@ void writeAmbience(const std::string& dir) {
     const double seconds = 8.0;
     const int count = samplesOf(seconds);
     Random random(301);
-    Samples deep = whiteNoise(count, random);
-    process(deep, lowPass(110, 0.7), true);
-    process(deep, lowPass(160, 0.7), true);
-    scaleToPeak(deep, 1.0);
+    const Samples deep = loopedRumble(count, random, 110);
 
     Samples channels[2];
     for (int side = 0; side < 2; ++side) {
-        Samples own = whiteNoise(count, random);
-        process(own, lowPass(140, 0.7), true);
-        process(own, lowPass(200, 0.7), true);
-        scaleToPeak(own, 1.0);
+        const Samples own = loopedRumble(count, random, 140);
         Samples current = loopedBand(count, random, 380, 0.9, 1.5);
         scaleToPeak(current, 1.0);
         Samples& out = channels[side];
@@ -126,9 +136,7 @@ void writeFountain(const std::string& dir) {
         ++placed;
     }
     process(out, lowPass(3200, 0.7), true);
-    process(out, Room(0.8, 0.2, 0.3), true);
-    scaleToPeak(out, 0.85);
-    writeWav(dir + "/sounds/fountain.wav", {&out});
+    writeMono(dir + "/sounds/fountain.wav", out, 0.8, 0.2, 0.85, true);
 }
 
 // The sparks' volcano: hot rock fizzing in the water, crackling in bursts, over a low rumble.
@@ -139,11 +147,7 @@ void writeSparks(const std::string& dir) {
     Random random(303);
     Samples out = loopedBand(count, random, 3600, 1.2, 2.5);
     scaleToPeak(out, 0.16);
-    Samples rumble = whiteNoise(count, random);
-    process(rumble, lowPass(70, 0.7), true);
-    process(rumble, lowPass(90, 0.7), true);
-    scaleToPeak(rumble, 0.35);
-    mixInto(out, rumble, 0, 1.0, false);
+    mixInto(out, loopedRumble(count, random, 70), 0, 0.35, false);
     // Crackles in clusters: many faint, a few sharp.
     for (int cluster = 0; cluster < 44; ++cluster) {
         double at = random.range(0, seconds);
@@ -165,9 +169,7 @@ void writeSparks(const std::string& dir) {
         pop.amplitude = random.range(0.2, 0.6);
         mixInto(out, glideTone(pop), offsetOf(random.range(0, seconds)), 1.0, true);
     }
-    process(out, Room(0.6, 0.15, 0.3), true);
-    scaleToPeak(out, 0.85);
-    writeWav(dir + "/sounds/sparks.wav", {&out});
+    writeMono(dir + "/sounds/sparks.wav", out, 0.6, 0.15, 0.85, true);
 }
 
 // Air bubbles rising from the player's fish: a few soft bloops now and then. Three seconds, looped.
@@ -183,18 +185,9 @@ void writeFishBubbles(const std::string& dir) {
                 offsetOf(at), 1.0, true);
     }
     process(out, lowPass(2400, 0.7), true);
-    process(out, Room(0.9, 0.3, 0.4), true);
-    scaleToPeak(out, 0.5);
-    writeWav(dir + "/sounds/fish_bubbles.wav", {&out});
+    writeMono(dir + "/sounds/fish_bubbles.wav", out, 0.9, 0.3, 0.5, true);
 }
 
-// Finishes a one-shot sound: a touch of the water's room, no click at its end, its level.
-void writeOneShot(const std::string& path, Samples& out, double roomSeconds, double wet, double peak) {
-    process(out, Room(roomSeconds, wet, 0.4), false);
-    fadeOut(out, 0.06);
-    scaleToPeak(out, peak);
-    writeWav(path, {&out});
-}
 
 // Taking the bubble: a rising bloop with a little sparkle, the bubble caught.
 void writeTake(const std::string& dir) {
@@ -205,7 +198,7 @@ void writeTake(const std::string& dir) {
     mixInto(out, tick(random, 0.002, bandPass(1800, 1.0)), 0, 0.3, false);
     mixInto(out, bubble(1400, 0.015, 1.5, 0.25), offsetOf(0.06), 1.0, false);
     mixInto(out, bubble(1900, 0.012, 1.5, 0.2), offsetOf(0.11), 1.0, false);
-    writeOneShot(dir + "/sounds/take.wav", out, 0.6, 0.25, 0.9);
+    writeMono(dir + "/sounds/take.wav", out, 0.6, 0.25, 0.9, false);
 }
 
 // Dropping the bubble on the pyramid: a falling plunk on a soft thump, a knock of bubble on bubble.
@@ -228,7 +221,7 @@ void writeDrop(const std::string& dir) {
     mixInto(out, tick(random, 0.008, bandPass(1500, 2.0)), 0, 0.6, false);
     mixInto(out, bubble(800, 0.02, 1.6, 0.2), offsetOf(0.12), 1.0, false);
     mixInto(out, bubble(1100, 0.016, 1.6, 0.15), offsetOf(0.18), 1.0, false);
-    writeOneShot(dir + "/sounds/drop.wav", out, 0.8, 0.3, 0.9);
+    writeMono(dir + "/sounds/drop.wav", out, 0.8, 0.3, 0.9, false);
 }
 
 // A group vanishing: its bubbles popping, rising in pitch, and a glassy chime that climbs a scale,
@@ -252,7 +245,7 @@ void writeVanish(const std::string& dir, const std::string& name, int pops, doub
         for (int i = 0; i < 30; ++i)
             mixInto(out, bubble(logRange(random, 1500, 3000), 0.008, 1.6, random.range(0.08, 0.2)),
                     offsetOf(random.range(0.4, 1.3)), 1.0, false);
-    writeOneShot(dir + "/sounds/" + name, out, 1.2, 0.35, 0.9);
+    writeMono(dir + "/sounds/" + name, out, 1.2, 0.35, 0.9, false);
 }
 
 // A drop that cannot be made: two dull, falling bonks.
@@ -271,7 +264,7 @@ void writeRefused(const std::string& dir) {
             mixInto(out, glideTone(bonk), offsetOf(0.16 * note), 1.0, false);
         }
     process(out, lowPass(1200, 0.7), false);
-    writeOneShot(dir + "/sounds/refused.wav", out, 0.5, 0.2, 0.8);
+    writeMono(dir + "/sounds/refused.wav", out, 0.5, 0.2, 0.8, false);
 }
 
 // The trapdoor swinging open: its hinge creaking, a heavy clunk as it comes to rest, and the air
@@ -309,7 +302,7 @@ void writeTrapdoor(const std::string& dir) {
     for (int i = 0; i < 24; ++i)
         mixInto(out, bubble(logRange(random, 300, 900), random.range(0.015, 0.035), random.range(1.4, 2.0), random.range(0.2, 0.5)),
                 offsetOf(creakSeconds + 0.03 + random.range(0, 0.8) * random.uniform()), 1.0, false);
-    writeOneShot(dir + "/sounds/trapdoor.wav", out, 1.5, 0.35, 0.9);
+    writeMono(dir + "/sounds/trapdoor.wav", out, 1.5, 0.35, 0.9, false);
 }
 
 // The caged fish swimming free: three strokes of its tail and a run of bubbles climbing after it.
@@ -337,7 +330,7 @@ void writeFreed(const std::string& dir) {
     lift.decay = 1.0;
     lift.amplitude = 0.15;
     mixInto(out, glideTone(lift), offsetOf(0.2), 1.0, false);
-    writeOneShot(dir + "/sounds/freed.wav", out, 1.2, 0.3, 0.85);
+    writeMono(dir + "/sounds/freed.wav", out, 1.2, 0.3, 0.85, false);
 }
 
 // The win: a bright rising arpeggio of struck bars, then the chord ringing on under sparkling bubbles.
@@ -353,7 +346,7 @@ void writeWin(const std::string& dir) {
     for (int i = 0; i < 40; ++i)
         mixInto(out, bubble(logRange(random, 1200, 3000), 0.01, 1.6, random.range(0.1, 0.25)),
                 offsetOf(random.range(0.6, 2.6)), 1.0, false);
-    writeOneShot(dir + "/sounds/win.wav", out, 1.8, 0.4, 0.9);
+    writeMono(dir + "/sounds/win.wav", out, 1.8, 0.4, 0.9, false);
 }
 
 }  // namespace
