@@ -50,8 +50,12 @@ void Pyramid::stepCagedFish()
     } else if (!(fishZ < -3.0)) {
         fishY += 0.02;
         fishZ -= 0.02;
-        // Out of the cage and off into the sea: the game is won.
-        if (fishZ < -3.0) playSound(Sound::win, cagedFishPlace());
+        // Out of the cage and off into the sea: the game is won, once, though wandering may bring
+        // the fish back across this line.
+        if (fishZ < -3.0 && !won) {
+            won = true;
+            playSound(Sound::win, cagedFishPlace());
+        }
     } else {
         // Reseeding every step keeps the fish on one course for up to a second.
         seedRandomFromClock();

@@ -36,6 +36,7 @@ struct Pyramid {
     double fishX = 9.0, fishY = -2.5, fishZ = 4.0;
     double fishSpin = 0.0;
     bool cleared = false;
+    bool won = false;  // the freed fish has swum out of the cage
     int standingLevels = pyramidLevels;
 
     // Loads the trapdoor and caged-fish meshes, seeds the generator from the clock, builds the bubbles.

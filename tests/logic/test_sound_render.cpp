@@ -179,6 +179,7 @@ TEST_F(RenderedSound, TheEndOfTheGameIsHeardOnceEach)
     pyramid.stepCagedFish();
     EXPECT_GT(level(render(0.5)), 0.01) << "the win made no sound";
     render(4.0);
+    pyramid.fishZ = -2.99;  // wandering brings it back across the cage's edge
     for (int step = 0; step < 10; ++step) pyramid.stepCagedFish();
     EXPECT_LT(level(render(0.5)), silence) << "the win sounded again";
 }
