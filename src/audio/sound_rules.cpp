@@ -10,19 +10,20 @@ namespace {
 // The density of the scene's exponential-squared fog.
 constexpr float fogDensity = 0.05f;
 
+// The sea and the volcanoes are a bed under the player's own sounds, which stand out clearly above it.
 const SoundKind soundKinds[soundCount] = {
-    {"models/sounds/ambience.wav", true, false, 0.45f},
-    {"models/sounds/fountain.wav", true, true, 1.0f},
-    {"models/sounds/sparks.wav", true, true, 0.9f},
-    {"models/sounds/fish_bubbles.wav", true, true, 0.35f},
-    {"models/sounds/take.wav", false, true, 0.8f},
-    {"models/sounds/drop.wav", false, true, 0.8f},
-    {"models/sounds/vanish_small.wav", false, true, 0.9f},
-    {"models/sounds/vanish_medium.wav", false, true, 0.9f},
-    {"models/sounds/vanish_large.wav", false, true, 0.9f},
-    {"models/sounds/refused.wav", false, true, 0.7f},
+    {"models/sounds/ambience.wav", true, false, 0.25f},
+    {"models/sounds/fountain.wav", true, true, 0.7f},
+    {"models/sounds/sparks.wav", true, true, 0.7f},
+    {"models/sounds/fish_bubbles.wav", true, true, 0.3f},
+    {"models/sounds/take.wav", false, true, 1.0f},
+    {"models/sounds/drop.wav", false, true, 0.9f},
+    {"models/sounds/vanish_small.wav", false, true, 1.0f},
+    {"models/sounds/vanish_medium.wav", false, true, 1.0f},
+    {"models/sounds/vanish_large.wav", false, true, 1.0f},
+    {"models/sounds/refused.wav", false, true, 0.8f},
     {"models/sounds/trapdoor.wav", false, true, 1.0f},
-    {"models/sounds/freed.wav", false, true, 0.9f},
+    {"models/sounds/freed.wav", false, true, 1.0f},
     {"models/sounds/win.wav", false, false, 0.8f},
 };
 

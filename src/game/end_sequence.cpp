@@ -41,6 +41,8 @@ void Pyramid::stepTrapdoor()
     if (trapdoorMesh.vertices.size() >= trapdoorCornerFloats)
         for (int i = 0; i < trapdoorCornerFloats; ++i) trapdoorMesh.vertices[static_cast<std::size_t>(i)] = corners[i];
     ++trapdoorAngle;
+    // The door stands open: the caged fish swims out.
+    if (trapdoorAngle == lastTrapdoorStep + 1) playSound(Sound::freed, cagedFishPlace());
 }
 
 void Pyramid::stepCagedFish()
@@ -50,12 +52,6 @@ void Pyramid::stepCagedFish()
     } else if (!(fishZ < -3.0)) {
         fishY += 0.02;
         fishZ -= 0.02;
-        // Out of the cage and off into the sea: the game is won, once, though wandering may bring
-        // the fish back across this line.
-        if (fishZ < -3.0 && !won) {
-            won = true;
-            playSound(Sound::win, cagedFishPlace());
-        }
     } else {
         // Reseeding every step keeps the fish on one course for up to a second.
         seedRandomFromClock();

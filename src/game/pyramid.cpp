@@ -27,8 +27,11 @@ void Pyramid::clearVisitedMarks()
 
 void Pyramid::clearPyramid()
 {
-    // The door creaks open once, above the caged fish, however often the clearing comes.
-    if (!cleared) playSound(Sound::trapdoor, cagedFishPlace());
+    // The game is won and the door creaks open, once, however often the clearing comes.
+    if (!cleared) {
+        playSound(Sound::win, cagedFishPlace());
+        playSound(Sound::trapdoor, cagedFishPlace());
+    }
     cleared = true;
     for (Wavorin::PyramidBubble& bubble : bubbles) bubble.colour = 0;
     endSequence = true;

@@ -23,6 +23,8 @@ constexpr int pyramidLevels = 10;
 constexpr int pyramidBubbleCount = 385;
 // The pyramid stands this far along scene x from its own origin.
 constexpr float pyramidSceneX = 5.0f;
+// The end sequence swings the trapdoor open one degree a step, up to this angle.
+constexpr int lastTrapdoorStep = 90;
 
 struct Pyramid {
     std::vector<Wavorin::PyramidBubble> bubbles;
@@ -36,7 +38,6 @@ struct Pyramid {
     double fishX = 9.0, fishY = -2.5, fishZ = 4.0;
     double fishSpin = 0.0;
     bool cleared = false;
-    bool won = false;  // the freed fish has swum out of the cage
     int standingLevels = pyramidLevels;
 
     // Loads the trapdoor and caged-fish meshes, seeds the generator from the clock, builds the bubbles.

@@ -1,7 +1,6 @@
 // Loading the pyramid's meshes, drawing it with the caged fish and the trapdoor, and pacing the end.
 #include "game/pyramid.h"
 
-#include "audio/sound.h"
 #include "game/bubble.h"
 #include "platform/oneshot_timer.h"
 
@@ -12,7 +11,6 @@
 
 namespace {
 constexpr int endStepTimerMs = 50;
-constexpr int lastTrapdoorStep = 90;
 constexpr float trapdoorAlpha = 0.75f;
 constexpr float trapdoorHingeX = 5.5f;
 constexpr float trapdoorHingeY = -0.5f;
@@ -100,8 +98,6 @@ void Pyramid::takeEndStep()
         std::fflush(stdout);
     } else if (trapdoorAngle <= lastTrapdoorStep) {
         stepTrapdoor();
-        // The door stands open: the caged fish swims out.
-        if (trapdoorAngle > lastTrapdoorStep) playSound(Sound::freed, cagedFishPlace());
     } else {
         stepCagedFish();
     }

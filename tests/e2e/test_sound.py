@@ -18,6 +18,8 @@ RATE = 44100
 FRAME_BYTES = 4  # two channels of 16 bits
 WINDOW = RATE // 100  # levels are judged over 10 ms
 TAKE_WITHIN = 0.1  # seconds from the click to the take's sound
+# Seconds from the game taking the bubble to its sound: the sound's own part of that delay.
+SOUND_WITHIN = 0.05
 
 
 class Recording:
@@ -38,8 +40,9 @@ class Recording:
         self.watcher.start()
 
     def _watch(self):
+        offset = None
         while not self.stopping.is_set():
-            offset = self.data_offset()
+            offset = offset or self.data_offset()
             if offset is not None:
                 self.seen.append((time.monotonic(), (self.path.stat().st_size - offset) // FRAME_BYTES))
             time.sleep(0.002)
@@ -52,7 +55,8 @@ class Recording:
         """Where the samples start: after the data chunk's header (the sizes in the header stay
         unwritten until the device closes)."""
         try:
-            head = self.path.read_bytes()[:256]
+            with open(self.path, "rb") as wave:
+                head = wave.read(256)
         except OSError:
             return None
         at = head.find(b"data")
@@ -103,6 +107,16 @@ def check_sides(recording, louder, step):
     return near / far
 
 
+def moment_of_output(game, text, step, timeout=60):
+    """When a line came out (time.monotonic()), watched closely."""
+    deadline = time.time() + timeout
+    while text not in game.output():
+        if time.time() > deadline:
+            fail(step, f"no {text!r} within {timeout} s")
+        time.sleep(0.002)
+    return time.monotonic()
+
+
 def test_the_sea_the_take_and_the_fountain_are_heard(binary):
     with tempfile.TemporaryDirectory(prefix="reefward-sound-") as folder:
         recording = Recording(folder, binary.lower().endswith(".exe"))
@@ -123,8 +137,8 @@ def test_the_sea_the_take_and_the_fountain_are_heard(binary):
                 rest_position(game, "take")
                 clicked = time.monotonic()
                 game.click(1)
-                game.wait_for_output("----> TAKE IT ! \n", timeout=60, step="take")
-                click = recording.frame_at(clicked)
+                taken = moment_of_output(game, "----> TAKE IT ! \n", "take")
+                click, take = recording.frame_at(clicked), recording.frame_at(taken)
                 wait_for_frames(recording, click + RATE // 2, "take")
                 left, right = recording.channels()
                 before = sorted(both(left, right, start, start + WINDOW)
@@ -135,10 +149,17 @@ def test_the_sea_the_take_and_the_fountain_are_heard(binary):
                 if onset is None:
                     fail("take", f"no sound rose above the level before the click ({calm:.4f}) "
                                  f"within half a second")
-                delay = (onset - click) / RATE
-                if delay > TAKE_WITHIN:
+                delay, picking = (onset - click) / RATE, (take - click) / RATE
+                if (onset - take) / RATE > SOUND_WITHIN:
+                    fail("take", f"the take sounded {(onset - take) * 1000 / RATE:.0f} ms after the game "
+                                 f"took the bubble")
+                # The game takes the bubble once it has drawn the frame it was drawing and the pick's
+                # frame: on a machine too busy to draw a frame in time that alone is past the mark.
+                if delay > TAKE_WITHIN and picking < TAKE_WITHIN - SOUND_WITHIN:
                     fail("take", f"the take sounded {delay * 1000:.0f} ms after the click")
-                print(f"take heard {delay * 1000:.0f} ms after the click", flush=True)
+                judged = "" if picking < TAKE_WITHIN - SOUND_WITHIN else " (too late to judge the click's mark)"
+                print(f"take heard {delay * 1000:.0f} ms after the click, the game took the bubble "
+                      f"{picking * 1000:.0f} ms after it{judged}", flush=True)
 
                 right_side = check_sides(recording, "right", "fountain on the right")
                 look(game, 2 * QUARTER_TURN, 0, "turn round")

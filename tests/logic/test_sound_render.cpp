@@ -168,18 +168,14 @@ TEST_F(RenderedSound, TheEndOfTheGameIsHeardOnceEach)
     updateSound(camera, settings, false);
     Pyramid pyramid{Pyramid::WithoutMeshes{}};
     pyramid.clearPyramid();
-    EXPECT_GT(level(render(0.5)), 0.01) << "the trapdoor opened without a sound";
-    render(3.0);
-    pyramid.clearPyramid();  // X held down clears again every frame
-    EXPECT_LT(level(render(0.5)), silence) << "the door creaked a second time";
-
-    // The freed fish leaves the cage: the win sounds once, not with every step after.
-    pyramid.fishY = 0.0;
-    pyramid.fishZ = -2.99;
-    pyramid.stepCagedFish();
-    EXPECT_GT(level(render(0.5)), 0.01) << "the win made no sound";
+    EXPECT_GT(level(render(0.5)), 0.01) << "the pyramid was cleared without a sound";
     render(4.0);
-    pyramid.fishZ = -2.99;  // wandering brings it back across the cage's edge
-    for (int step = 0; step < 10; ++step) pyramid.stepCagedFish();
-    EXPECT_LT(level(render(0.5)), silence) << "the win sounded again";
+    pyramid.clearPyramid();  // X held down clears again every frame
+    EXPECT_LT(level(render(0.5)), silence) << "the win or the door sounded a second time";
+
+    // The door swings a degree a step; once it stands open the caged fish swims out.
+    for (int step = 0; step < lastTrapdoorStep; ++step) pyramid.stepTrapdoor();
+    EXPECT_LT(level(render(0.5)), silence) << "the fish swam out before the door was open";
+    pyramid.stepTrapdoor();
+    EXPECT_GT(level(render(0.5)), 0.01) << "the freed fish made no sound";
 }
