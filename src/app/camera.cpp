@@ -2,6 +2,7 @@
 #include "app/camera.h"
 
 #include "app/keytable.h"
+#include "audio/sound.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
@@ -87,13 +88,18 @@ void orbitEye(float angle)
     camera.heading = static_cast<float>(camera.heading - angle * 360.0 / static_cast<double>(3.14f));
 }
 
+// Tilts in the vertical plane through eye and fish, so a mouse move tilts the same way at every
+// heading: the eye's horizontal distance from the fish takes the place of its z offset, which it
+// equals at the start heading. Only the height changes, so that distance stays as it is.
 void tiltEye(float angle)
 {
     const float cosA = std::cos(angle);
     const float sinA = std::sin(angle);
+    const float vx = camera.eye.x - camera.centre.x;
     const float vy = camera.eye.y - camera.centre.y;
     const float vz = camera.eye.z - camera.centre.z;
-    camera.eye.y = camera.centre.y + cosA * vy - sinA * vz;
+    const float horizontal = std::sqrt(vx * vx + vz * vz);
+    camera.eye.y = camera.centre.y + cosA * vy - sinA * horizontal;
 }
 
 void moveAlongView(float step, bool vertical)
@@ -176,11 +182,13 @@ void resetMouseLook()
 void updateMovement()
 {
     const int standingLevels = pyramid.standingLevels;
-    if (KeyTable['a']) orbitEye(-turnSpeed * frameDelta);
-    if (KeyTable['d']) orbitEye(turnSpeed * frameDelta);
-    if (KeyTable['w']) trySwim(1.0f, standingLevels);
-    if (KeyTable['s']) trySwim(-1.0f, standingLevels);
-    if (KeyTable['x']) {
+    if (keyHeld('a')) orbitEye(-turnSpeed * frameDelta);
+    if (keyHeld('d')) orbitEye(turnSpeed * frameDelta);
+    if (keyHeld('w')) trySwim(1.0f, standingLevels);
+    if (keyHeld('s')) trySwim(-1.0f, standingLevels);
+    if (keyHeld('x')) {
+        // Held down, X clears again every frame: the end is heard the first time only.
+        if (!pyramid.cleared) playPyramidCleared(pyramid.cagedFishPlace());
         carryBubble.radius = 0.0f;
         pyramid.clearPyramid();
         // No level stands any more: the steps where the pyramid was must not stop the fish.

@@ -1,8 +1,9 @@
-// Mouse look while the game's window has the focus: the pointer's offset from the centre turns the view.
+// Once per frame with the focus: mouse look from the pointer's offset to the centre, and the keys held at their places.
 #include "app/camera.h"
 
 #include "app/keytable.h"
 #include "core/frame_clock.h"
+#include "platform/key_places.h"
 #include "platform/pointer.h"
 
 #include <GL/freeglut.h>
@@ -12,6 +13,8 @@ void updateMouseLook()
     const bool focused = windowHasFocus();
     // A key let go in another window never reports its release here.
     if (!focused) releaseHeldKeys();
+    // The movement keys count by their place as well; the keyboard is the game's only with the focus.
+    holdKeysAtPlaces(focused ? keyPlacesDown() : 0u);
     const MouseLookStep step =
         nextMouseLookStep(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
                           glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), focused);

@@ -7,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/particles.h"
+#include "render/aids.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
 #include "render/overlay.h"
@@ -96,6 +97,10 @@ void drawFrame()
 
     glEnable(GL_FOG);
     glDisable(GL_TEXTURE_2D);
+    // The player's aids over the finished scene, fogged like it.
+    glPushMatrix();
+    drawAids();
+    glPopMatrix();
     glPushMatrix();
     drawOverlay();
     glPopMatrix();

@@ -7,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "platform/pointer.h"
+#include "render/overlay.h"
 
 #include <GL/freeglut.h>
 
@@ -49,9 +50,14 @@ void onMouse(int button, int state, int x, int y)
 {
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowWidth / 2, windowHeight / 2);
-    if (carryBubble.carried)
+    if (carryBubble.carried) {
         dropCarriedBubble();
-    else
+        // Still carried: no column below the fish took it, and the player is told why.
+        if (carryBubble.carried)
+            showDropMissCue(lastFrameTime);
+        else
+            hideDropMissCue();
+    } else
         pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
 }
 

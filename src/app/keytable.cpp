@@ -2,6 +2,7 @@
 #include "app/keytable.h"
 
 #include "core/settings.h"
+#include "platform/key_places.h"
 
 unsigned char KeyTable[keyTableSize] = {};
 
@@ -10,8 +11,13 @@ namespace {
 bool heldByPress[keyTableSize] = {};
 // Entries from 1 to 26 set by a letter pressed with Ctrl, as opposed to Tab, Backspace or Enter.
 bool heldAsControlForm[keyTableSize] = {};
+// Bit i: the key at keyPlaces[i] is down.
+unsigned placesHeld = 0;
 
 bool isControlCode(unsigned char key) { return key >= 1 && key <= 26; }
+
+// Caps Lock or Shift must not change what a letter does.
+unsigned char lowerCase(unsigned char key) { return key >= 'A' && key <= 'Z' ? static_cast<unsigned char>(key | 0x20) : key; }
 
 // A letter key arrives as its lower-case, upper-case or control character (Ctrl+w is 23); a control
 // code counts as a letter only when Ctrl was down.
@@ -44,8 +50,9 @@ void endHold(int entry)
 
 void pressCharacterKey(unsigned char key, bool withCtrl)
 {
+    key = lowerCase(key);
     // M flips the sound's mute with each press; Ctrl+M arrives as Enter's code and flips nothing.
-    if (key == 'm' || key == 'M') settings.muted = !settings.muted;
+    if (key == 'm') settings.muted = !settings.muted;
     KeyTable[key] = 1;
     heldByPress[key] = true;
     heldAsControlForm[key] = isControlCode(key) && withCtrl;
@@ -54,13 +61,12 @@ void pressCharacterKey(unsigned char key, bool withCtrl)
 
 void releaseCharacterKey(unsigned char key, bool withCtrl)
 {
-    endHold(key);
+    endHold(lowerCase(key));
     if (!isLetterForm(key, withCtrl)) return;
-    // Shift or Ctrl pressed or let go while the letter was down change the code its release arrives
-    // with: end whichever of the letter's forms a press set, and leave toggles alone.
+    // Ctrl pressed or let go while the letter was down changes the code its release arrives with:
+    // end whichever of the letter's forms a press set, and leave toggles alone.
     const unsigned char lower = static_cast<unsigned char>(key <= 26 ? key + 'a' - 1 : key | 0x20);
-    const unsigned char forms[] = {lower, static_cast<unsigned char>(lower - 0x20),
-                                   static_cast<unsigned char>(lower - 'a' + 1)};
+    const unsigned char forms[] = {lower, static_cast<unsigned char>(lower - 'a' + 1)};
     for (unsigned char form : forms) {
         if (!heldByPress[form] || (isControlCode(form) && !heldAsControlForm[form])) continue;
         endHold(form);
@@ -75,13 +81,25 @@ int toggleSpecialKey(int code)
     return KeyTable[code];
 }
 
+void holdKeysAtPlaces(unsigned placesDown) { placesHeld = placesDown; }
+
+bool keyHeld(unsigned char letter)
+{
+    if (KeyTable[letter] != 0) return true;
+    for (int place = 0; place < keyPlaceCount; ++place)
+        if (keyPlaces[place].letter == letter && ((placesHeld >> place) & 1u) != 0) return true;
+    return false;
+}
+
 void releaseHeldKeys()
 {
+    placesHeld = 0;
     for (int entry = 0; entry < keyTableSize; ++entry)
         if (heldByPress[entry]) endHold(entry);
 }
 
 void clearKeyTable()
 {
+    placesHeld = 0;
     for (int entry = 0; entry < keyTableSize; ++entry) endHold(entry);
 }

@@ -19,6 +19,8 @@ void stopSound();
 
 // Starts an event's sound at its place in the world, at once.
 void playSound(Sound sound, const Vec3f& where);
+// The pyramid has just emptied: the game is won, and the trapdoor above the caged fish creaks open.
+void playPyramidCleared(const Vec3f& cagedFish);
 // Once a frame: the listener follows the camera, levels follow distances, the volume and mute; while
 // the game is paused the world's sounds hold where they are and go on when it goes on.
 void updateSound(const Camera& camera, const Settings& settings, bool paused);

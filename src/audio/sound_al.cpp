@@ -203,6 +203,12 @@ void playSound(Sound sound, const Vec3f& where)
     alSourcePlay(voice.source);
 }
 
+void playPyramidCleared(const Vec3f& cagedFish)
+{
+    playSound(Sound::win, cagedFish);
+    playSound(Sound::trapdoor, cagedFish);
+}
+
 void updateSound(const Camera& camera, const Settings& settings, bool paused)
 {
     if (context == nullptr) return;

@@ -1,7 +1,6 @@
 // The pyramid's bubbles: building the ten levels and the whole-pyramid operations.
 #include "game/pyramid.h"
 
-#include "audio/sound.h"
 #include "game/bubble.h"
 #include "game/random.h"
 
@@ -10,6 +9,18 @@ Pyramid::Pyramid(WithoutMeshes) { seedAndBuildBubbles(); }
 Vec3f Pyramid::cagedFishPlace() const
 {
     return {static_cast<float>(fishX), static_cast<float>(fishY), static_cast<float>(fishZ)};
+}
+
+Pyramid Pyramid::ruleCopy() const
+{
+    Pyramid copy{RuleOnly{}};
+    copy.bubbles = bubbles;
+    copy.spacing = spacing;
+    copy.groupCount = groupCount;
+    copy.cleared = cleared;
+    copy.endSequence = endSequence;
+    copy.standingLevels = standingLevels;
+    return copy;
 }
 
 int Pyramid::countLiveBubbles() const
@@ -27,11 +38,6 @@ void Pyramid::clearVisitedMarks()
 
 void Pyramid::clearPyramid()
 {
-    // The game is won and the door creaks open, once, however often the clearing comes.
-    if (!cleared) {
-        playSound(Sound::win, cagedFishPlace());
-        playSound(Sound::trapdoor, cagedFishPlace());
-    }
     cleared = true;
     for (Wavorin::PyramidBubble& bubble : bubbles) bubble.colour = 0;
     endSequence = true;

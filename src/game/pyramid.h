@@ -45,6 +45,9 @@ struct Pyramid {
     // The same without touching any file: for tests and tools.
     struct WithoutMeshes {};
     explicit Pyramid(WithoutMeshes);
+    // The bubbles and the numbers the drop rule works with, without meshes and without drawing from
+    // the generator: a drop tried on the copy changes nothing of this pyramid.
+    Pyramid ruleCopy() const;
 
     // Appends the 385 bubbles level by level, drawing their colours from the generator as it stands.
     void buildBubbles();
@@ -64,6 +67,8 @@ struct Pyramid {
     void stepCagedFish();
 
 private:
+    struct RuleOnly {};
+    explicit Pyramid(RuleOnly) {}
     void seedAndBuildBubbles();
     void takeEndStep();
 };

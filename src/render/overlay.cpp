@@ -9,6 +9,11 @@ int fpsFrameCount = 0;
 int fpsLastTime = 0;
 int overlayLineY = 0;
 
+namespace {
+bool dropMissCueOn = false;
+float dropMissCueStart = 0.0f;
+}  // namespace
+
 void formatBubblesText(int liveBubbles)
 {
     std::snprintf(bubblesText, sizeof bubblesText, "Bubbles left: %d", liveBubbles);
@@ -25,4 +30,17 @@ void countFrameForRate(int nowMs)
         fpsLastTime = nowMs;
         fpsFrameCount = 0;
     }
+}
+
+void showDropMissCue(float nowMs)
+{
+    dropMissCueOn = true;
+    dropMissCueStart = nowMs;
+}
+
+void hideDropMissCue() { dropMissCueOn = false; }
+
+bool dropMissCueShown(float nowMs)
+{
+    return dropMissCueOn && nowMs >= dropMissCueStart && nowMs - dropMissCueStart < dropMissMilliseconds;
 }

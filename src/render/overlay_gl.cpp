@@ -47,6 +47,15 @@ void drawStatusColumn()
     if (settings.frustumCulling) drawColumnLine("-> View Frustum Culling an");
     if (settings.transparencyOff) drawColumnLine("-> Transparenz aus");
 }
+// Centred just below the fish, where the player looks.
+void drawDropMissCue()
+{
+    if (!dropMissCueShown(lastFrameTime)) return;
+    const int width = glutBitmapLength(GLUT_BITMAP_HELVETICA_18, reinterpret_cast<const unsigned char*>(dropMissText));
+    glColor3f(1.0f, 0.85f, 0.2f);
+    setRasterPosition(static_cast<float>((windowWidth - width) / 2), static_cast<float>(windowHeight / 2 + 100));
+    drawText(dropMissText, GLUT_BITMAP_HELVETICA_18);
+}
 }  // namespace
 
 void beginOverlayProjection()
@@ -73,6 +82,7 @@ void drawOverlay()
     setRasterPosition(static_cast<float>(windowWidth - 160), static_cast<float>(windowHeight - 25));
     drawText(bubblesText, GLUT_BITMAP_HELVETICA_18);
     drawStatusColumn();
+    drawDropMissCue();
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

@@ -87,3 +87,6 @@ SelectionTransform currentSelectionTransform();
 void loadSelectionName(unsigned name);
 // glRasterPos2f, which in the pick frame also counts as a hit where GL's selection would count one.
 void setRasterPosition(float x, float y);
+// Whether the frame only picks: the game's own pick frame, or GL's selection or feedback mode. What
+// is drawn for the player's eye alone (the aids) is left out of it.
+bool framePicks();

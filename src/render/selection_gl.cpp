@@ -45,3 +45,11 @@ void setRasterPosition(float x, float y)
     const float object[4] = {x, y, 0.0f, 1.0f};
     selectRasterPosition(pickRecords, projection, modelview, depthRange, object);
 }
+
+bool framePicks()
+{
+    if (pickFrame) return true;
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    return mode != GL_RENDER;
+}

@@ -107,8 +107,9 @@ def test_take_carry_drop_and_free_the_fish(binary):
         look(game, QUARTER_TURN, 0, "carry")
         swim(game, "w", 5.0)
         look(game, QUARTER_TURN, 0, "carry")
-        look(game, 0, -300, "tilt up")
-        look(game, 0, -200, "tilt up")
+        # Mouse down lowers the eye at every heading.
+        look(game, 0, 300, "tilt up")
+        look(game, 0, 200, "tilt up")
         swim(game, "w", 6.0)
         rest_position(game, "drop")
         over = game.screenshot()
@@ -127,7 +128,7 @@ def test_take_carry_drop_and_free_the_fish(binary):
         # Back off and look down at the pyramid from in front of it.
         swim(game, "s", 4.0)
         for _ in range(3):
-            look(game, 0, 300, "look down")
+            look(game, 0, -300, "look down")
         time.sleep(0.5)
         standing = game.screenshot()
 

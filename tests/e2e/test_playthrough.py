@@ -129,8 +129,10 @@ class CameraModel:
         self.eye[2] = math.sin(a) * vx + self.centre[2] + math.cos(a) * vz
 
     def tilt(self, a):
-        _, vy, vz = self.offset()
-        self.eye[1] = self.centre[1] + math.cos(a) * vy - math.sin(a) * vz
+        """In the vertical plane through eye and fish: the eye's horizontal distance takes the z
+        offset's place in the rotation about the x axis, so every heading tilts alike."""
+        vx, vy, vz = self.offset()
+        self.eye[1] = self.centre[1] + math.cos(a) * vy - math.sin(a) * math.hypot(vx, vz)
 
     def pointer_offset(self, px, py):
         """The turn one frame makes from a pointer px, py pixels away from the window centre."""
@@ -346,13 +348,6 @@ class Play:
         self.settle(step)
         return self.shot()
 
-    def tilt_facing_z(self, height, step):
-        """Tilts where it is quickest (eye on the z axis of the fish), then turns back."""
-        heading = self.camera.heading()
-        self.turn_to(math.copysign(math.pi / 2, heading), step)
-        self.tilt_to(height, step)
-        self.turn_to(heading, step)
-
     def hold(self, key, seconds):
         """Holds a swim key; the fish covers two units per second horizontally unless a level box stops it."""
         self.game.key_down(key)
@@ -507,7 +502,7 @@ def play_steps(game, play, still):
                              f"noise {noise:.3f})", blocked_b)
 
     # 6. Eye below the fish so that swimming forward climbs; back off, then climb over the levels.
-    play.tilt_facing_z(-2.4, "tilt up")
+    play.tilt_to(-2.4, "tilt up")
     back = route_back_distance(play.camera, target)
     if back is None:
         play.fail("route", f"no climbing route over the pyramid to {target}")
@@ -540,7 +535,7 @@ def play_steps(game, play, still):
     # 8. Back off and down, then look down at the pyramid from outside it.
     from_centre = math.hypot(9.5 - play.camera.centre[0], 4.0 - play.camera.centre[2])
     play.hold("s", max(0.0, 10.0 - from_centre) / 2.0)
-    play.tilt_facing_z(2.4, "look down")
+    play.tilt_to(2.4, "look down")
     door = screen_box(play.camera, TRAPDOOR_CORNERS)
     if door is None:
         play.fail("look down", "the trapdoor is behind the eye in the planned view", play.shot())

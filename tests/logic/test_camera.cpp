@@ -86,31 +86,73 @@ TEST_F(CameraTest, ThousandPixelsRightTurnsOneRadianRight)
     EXPECT_NEAR(camera.heading, -114.65f, 0.005f);
 }
 
-TEST_F(CameraTest, TiltDirectionDependsOnWhereTheEyeIs)
+// The cameras of the four quarter-turn headings, reached by turning from the start as the mouse
+// would, with the fish at the given place and the eye the given height above it.
+std::vector<Camera> quarterTurnCameras(Vec3f fish, float eyeHeight)
+{
+    std::vector<Camera> cameras;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        camera = Camera{};
+        camera.eye = {fish.x, fish.y + eyeHeight, fish.z + 5.0f};
+        camera.centre = fish;
+        orbitEye(static_cast<float>(quarter) * 1.5707964f);
+        cameras.push_back(camera);
+    }
+    return cameras;
+}
+
+TEST_F(CameraTest, TheSameMouseMoveTiltsTheSameWayAtEveryHeading)
 {
     struct Case {
         const char* what;
-        Vec3f eye;
-        float expectedHeight;  // eye height after moving the mouse 100 pixels up
+        Vec3f fish;
+        float eyeHeight;  // above the fish before the move
+        int mouseDy;      // pixels, downwards positive
     };
-    const float lift = 5.0f * std::sin(0.1f);
     const Case cases[] = {
-        {"behind along +z rises", {0.0f, 0.0f, 5.0f}, lift},
-        {"behind along -z sinks", {0.0f, 0.0f, -5.0f}, -lift},
-        {"along the x axis hardly moves", {5.0f, 0.0f, 0.0f}, 0.0f},
+        {"up 100 from level", {0.0f, 0.0f, 0.0f}, 0.0f, -100},
+        {"down 200 from level", {0.0f, 0.0f, 0.0f}, 0.0f, 200},
+        {"up 100 from above, fish elsewhere", {7.0f, 2.0f, -3.0f}, 1.0f, -100},
+        {"down 150 from below, fish elsewhere", {-4.0f, 3.5f, 12.0f}, -1.5f, 150},
     };
     for (const Case& c : cases) {
-        place(c.eye, {0.0f, 0.0f, 0.0f});
-        turnByCursorOffset(screenWidth / 2, screenHeight / 2 - 100);
-        EXPECT_NEAR(camera.eye.y, c.expectedHeight, 1e-5) << c.what;
+        float heightAtStart = 0.0f;
+        const std::vector<Camera> cameras = quarterTurnCameras(c.fish, c.eyeHeight);
+        for (std::size_t quarter = 0; quarter < cameras.size(); ++quarter) {
+            camera = cameras[quarter];
+            turnByCursorOffset(screenWidth / 2, screenHeight / 2 + c.mouseDy);
+            const float height = camera.eye.y - camera.centre.y;
+            if (quarter == 0) heightAtStart = height;
+            EXPECT_NEAR(height, heightAtStart, 1e-5) << c.what << ", heading " << quarter << " quarter turns";
+            // The tilt moves the eye up or down only, so its horizontal distance stays 5.
+            EXPECT_EQ(camera.eye.x, cameras[quarter].eye.x) << c.what;
+            EXPECT_EQ(camera.eye.z, cameras[quarter].eye.z) << c.what;
+            EXPECT_EQ(std::memcmp(&camera.centre, &cameras[quarter].centre, sizeof(Vec3f)), 0) << c.what;
+        }
+        // Mouse up raises the eye, so the view looks down; mouse down the other way. 0.001 rad a pixel.
+        const float angle = -0.001f * static_cast<float>(c.mouseDy);
+        const float expected = std::cos(angle) * c.eyeHeight + std::sin(angle) * 5.0f;
+        EXPECT_NEAR(heightAtStart, expected, 1e-5) << c.what;
     }
 }
 
-TEST_F(CameraTest, TiltBeyondTwoAndAHalfIsTakenBack)
+TEST_F(CameraTest, AtTheStartHeadingTheTiltIsTheRotationAboutTheXAxisAsBefore)
+{
+    for (const float eyeHeight : {0.0f, 1.3f, -2.2f}) {
+        for (const float angle : {-0.25f, -0.001f, 0.001f, 0.037f, 0.4f}) {
+            place({0.0f, eyeHeight, 5.0f}, {0.0f, 0.0f, 0.0f});
+            tiltEye(angle);
+            // The y row of the rotation about the world x axis through the fish.
+            EXPECT_EQ(camera.eye.y, std::cos(angle) * eyeHeight - std::sin(angle) * 5.0f) << eyeHeight << " " << angle;
+        }
+    }
+}
+
+TEST_F(CameraTest, TiltBeyondTwoAndAHalfIsTakenBackAtEveryHeading)
 {
     struct Case {
         const char* what;
-        float eyeY;
+        float eyeHeight;
         int mouseDy;
     };
     const Case cases[] = {
@@ -118,11 +160,15 @@ TEST_F(CameraTest, TiltBeyondTwoAndAHalfIsTakenBack)
         {"sinking past -2.5", -2.4f, 100},
     };
     for (const Case& c : cases) {
-        place({0.0f, c.eyeY, 5.0f}, {0.0f, 0.0f, 0.0f});
-        turnByCursorOffset(screenWidth / 2, screenHeight / 2 + c.mouseDy);
-        EXPECT_LE(std::fabs(camera.eye.y), 2.5f) << c.what;
-        // The counter-tilt overshoots the start a little rather than stopping at the limit.
-        EXPECT_LT(std::fabs(camera.eye.y), std::fabs(c.eyeY)) << c.what;
+        const std::vector<Camera> cameras = quarterTurnCameras({1.0f, 0.5f, 2.0f}, c.eyeHeight);
+        for (std::size_t quarter = 0; quarter < cameras.size(); ++quarter) {
+            camera = cameras[quarter];
+            turnByCursorOffset(screenWidth / 2, screenHeight / 2 + c.mouseDy);
+            const float height = camera.eye.y - camera.centre.y;
+            EXPECT_LE(std::fabs(height), 2.5f) << c.what << ", heading " << quarter << " quarter turns";
+            // The counter-tilt overshoots the start a little rather than stopping at the limit.
+            EXPECT_LT(std::fabs(height), std::fabs(c.eyeHeight)) << c.what << ", heading " << quarter;
+        }
     }
 }
 

@@ -62,4 +62,22 @@ TEST(Overlay, RateAfterTheFirstUpdateCoversOneInterval)
     EXPECT_EQ(fpsLastTime, 101040);
     EXPECT_EQ(fpsFrameCount, 4);
 }
+
+TEST(Overlay, TheDropMissCueShowsForAWhileAfterAMissAndEndsWithADrop)
+{
+    hideDropMissCue();
+    EXPECT_FALSE(dropMissCueShown(0.0f));
+    showDropMissCue(5000.0f);
+    const struct {
+        float now;
+        bool shown;
+    } times[] = {{4999.0f, false}, {5000.0f, true}, {5000.0f + dropMissMilliseconds - 1.0f, true},
+                 {5000.0f + dropMissMilliseconds, false}, {60000.0f, false}};
+    for (const auto& at : times) EXPECT_EQ(dropMissCueShown(at.now), at.shown) << at.now;
+    // Another miss starts it again; an accepted drop ends it at once.
+    showDropMissCue(7000.0f);
+    EXPECT_TRUE(dropMissCueShown(7000.0f + dropMissMilliseconds - 1.0f));
+    hideDropMissCue();
+    EXPECT_FALSE(dropMissCueShown(7001.0f));
+}
 }  // namespace

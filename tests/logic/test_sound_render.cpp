@@ -2,6 +2,8 @@
 // (never by bytes: two versions of the library do not mix identically): an event's sound starts when
 // it is played, left and right follow the listener, distance lowers the level, mute silences and a
 // paused game holds the world's sounds; the end of the game is heard once each.
+#include "app/camera.h"
+#include "app/keytable.h"
 #include "audio/sound.h"
 #include "game/pyramid.h"
 
@@ -166,12 +168,20 @@ TEST_F(RenderedSound, TheEndOfTheGameIsHeardOnceEach)
     camera.eye = {9.0f, -2.5f, 9.0f};  // beside the cage, facing the caged fish
     camera.centre = {9.0f, -2.5f, 4.0f};
     updateSound(camera, settings, false);
-    Pyramid pyramid{Pyramid::WithoutMeshes{}};
-    pyramid.clearPyramid();
+    // X held down clears the pyramid, and clears it again every frame it stays down.
+    pyramid = Pyramid{Pyramid::WithoutMeshes{}};
+    clearKeyTable();
+    pressCharacterKey('x', false);
+    updateMovement();
     EXPECT_GT(level(render(0.5)), 0.01) << "the pyramid was cleared without a sound";
     render(4.0);
-    pyramid.clearPyramid();  // X held down clears again every frame
+    updateMovement();
     EXPECT_LT(level(render(0.5)), silence) << "the win or the door sounded a second time";
+    clearKeyTable();
+    // The rule run on a copy, as the aiming aid tries a drop, is not heard even when it clears.
+    Pyramid trial = Pyramid{Pyramid::WithoutMeshes{}}.ruleCopy();
+    trial.clearPyramid();
+    EXPECT_LT(level(render(0.5)), silence) << "a copy of the rule made a sound";
 
     // The door swings a degree a step; once it stands open the caged fish swims out.
     for (int step = 0; step < lastTrapdoorStep; ++step) pyramid.stepTrapdoor();

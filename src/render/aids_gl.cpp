@@ -1,0 +1,220 @@
+// Drawing the aids through the one geometry path: the landing ghost with the bubbles it would clear,
+// the bursts of vanished groups, and the marker pointing to the free bubble.
+#include "render/aids.h"
+
+#include "core/frame_clock.h"
+#include "core/settings.h"
+#include "game/bubble.h"
+#include "game/burst.h"
+#include "game/carry_bubble.h"
+#include "game/landing.h"
+#include "game/pyramid.h"
+#include "render/geometry.h"
+#include "render/selection.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+constexpr float ghostAlpha = 0.6f;
+constexpr float ghostBehindAlpha = 0.25f;  // the part of the ghost that something stands in front of
+constexpr float ghostGlow = 0.35f;         // emission as a share of the colour, so the ghost reads in the fog
+constexpr float cageRadius = 0.56f;        // just around a bubble that would go
+constexpr float cageLineWidth = 2.0f;
+constexpr float dropletRadius = 0.12f;
+constexpr int dropletSlices = 6;
+constexpr int dropletStacks = 4;
+constexpr float markerSize = 14.0f;        // pixels from the marker's middle to its tip
+constexpr float markerOutline = 1.5f;      // the dark outline's size against the marker's
+constexpr float markerMargin = 26.0f;
+constexpr float viewFieldOfView = 60.0f;   // the window's projection (onReshape)
+
+bool blending() { return !settings.transparencyOff; }
+
+// Each aid puts back whatever it sets, so a frame leaves the state a pick frame, which draws no aid,
+// leaves, and one aid's settings never reach the next.
+struct KeptState {
+    KeptState()
+    {
+        glGetFloatv(GL_CURRENT_NORMAL, normal);
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
+        glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT |
+                     GL_POLYGON_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT);
+        glDisable(GL_TEXTURE_2D);
+    }
+    ~KeptState()
+    {
+        glPopAttrib();
+        // Mesa's pop can lose to a normal sent after the last draw and not yet flushed: the current
+        // values are set again by hand.
+        glNormal3fv(normal);
+        glColor4fv(colour);
+        glTexCoord4fv(texCoord);
+    }
+    KeptState(const KeptState&) = delete;
+    KeptState& operator=(const KeptState&) = delete;
+
+    float normal[3] = {};
+    float colour[4] = {};
+    float texCoord[4] = {};
+};
+
+bool isColour(int colour) { return colour >= 1 && colour <= bubbleColourCount; }
+
+void applyGhostMaterial(int colour, float alpha)
+{
+    const float* diffuse = bubbleDiffuse[colour];
+    const float* ambient = bubbleAmbient[colour];
+    const float ghostDiffuse[4] = {diffuse[0], diffuse[1], diffuse[2], alpha};
+    const float ghostAmbient[4] = {ambient[0], ambient[1], ambient[2], alpha};
+    const float glow[4] = {ghostGlow * diffuse[0], ghostGlow * diffuse[1], ghostGlow * diffuse[2], alpha};
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, ghostDiffuse);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ghostAmbient);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, bubbleSpecular);
+    glMaterialfv(GL_FRONT, GL_EMISSION, glow);
+}
+
+// The carried bubble where it would land: faint where something stands in front of the slot, so
+// a hole inside the pyramid shows too; opaque when transparency is off.
+void drawLandingGhost(const LandingSlot& slot, int colour, float radius)
+{
+    const KeptState kept;
+    glEnable(GL_LIGHTING);
+    glPushMatrix();
+    glTranslatef(slot.x, slot.y, slot.z);
+    if (blending()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        applyGhostMaterial(colour, ghostBehindAlpha);
+        glDepthFunc(GL_GREATER);
+        drawBubbleSphere(radius);
+        applyGhostMaterial(colour, ghostAlpha);
+        glDepthFunc(GL_LEQUAL);
+        drawBubbleSphere(radius);
+    } else {
+        applyGhostMaterial(colour, 1.0f);
+        glDepthFunc(GL_LEQUAL);
+        drawBubbleSphere(radius);
+    }
+    glPopMatrix();
+}
+
+void drawCage(float x, float y, float z)
+{
+    glPushMatrix();
+    glTranslatef(x, y, z);
+    drawBubbleSphere(cageRadius);
+    glPopMatrix();
+}
+
+// A white cage of lines around every bubble the drop would clear, the ghost's own included.
+void drawClearMarks(const LandingSlot& slot)
+{
+    if (slot.cleared.empty() && !slot.droppedBubbleCleared) return;
+    const KeptState kept;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glLineWidth(cageLineWidth);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    for (int index : slot.cleared) {
+        const Wavorin::PyramidBubble& bubble = pyramid.bubbles[static_cast<std::size_t>(index)];
+        drawCage(bubble.x + pyramidSceneX, bubble.y, bubble.z);
+    }
+    if (slot.droppedBubbleCleared) drawCage(slot.x, slot.y, slot.z);
+}
+
+void drawBursts()
+{
+    const std::vector<Burst>& bursts = runningBursts(lastFrameTime);
+    if (bursts.empty()) return;
+    const KeptState kept;
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    if (blending()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    static std::vector<Droplet> droplets;
+    for (const Burst& burst : bursts) {
+        if (!isColour(burst.colour)) continue;
+        const float* colour = bubbleDiffuse[burst.colour];
+        burstDroplets(burst, lastFrameTime, droplets);
+        for (const Droplet& droplet : droplets) {
+            glColor4f(colour[0], colour[1], colour[2], blending() ? droplet.alpha : 1.0f);
+            glPushMatrix();
+            glTranslatef(droplet.x, droplet.y, droplet.z);
+            // Unlit, so the scale leaves no normal to mend.
+            glScalef(droplet.size, droplet.size, droplet.size);
+            sendSphere(dropletRadius, dropletSlices, dropletStacks);
+            glPopMatrix();
+        }
+    }
+}
+
+void sendKite(float x, float y, float dx, float dy, float size)
+{
+    // Tip, wing, back, wing: a convex arrowhead pointing along (dx, dy).
+    const float px = -dy, py = dx;
+    const float corners[4][3] = {
+        {x + size * dx, y + size * dy, 0.0f},
+        {x - 0.2f * size * dx + 0.6f * size * px, y - 0.2f * size * dy + 0.6f * size * py, 0.0f},
+        {x - 0.6f * size * dx, y - 0.6f * size * dy, 0.0f},
+        {x - 0.2f * size * dx - 0.6f * size * px, y - 0.2f * size * dy - 0.6f * size * py, 0.0f},
+    };
+    const float texCoords[4][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+    sendQuad(texCoords, corners);
+}
+
+// A small arrowhead in the free bubble's colour with a dark outline, in window pixels.
+void drawEdgeMarker()
+{
+    if (carryBubble.carried || carryBubble.radius <= 0.0f || !isColour(carryBubble.colour)) return;
+    const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z}, windowWidth,
+                                            windowHeight, viewFieldOfView, markerMargin);
+    if (!marker.shown) return;
+    const KeptState kept;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, windowWidth, 0.0, windowHeight);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3f(0.0f, 0.0f, 0.0f);
+    sendKite(marker.x, marker.y, marker.directionX, marker.directionY, markerOutline * markerSize);
+    const float* colour = bubbleDiffuse[carryBubble.colour];
+    glColor3f(colour[0], colour[1], colour[2]);
+    sendKite(marker.x, marker.y, marker.directionX, marker.directionY, markerSize);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+}  // namespace
+
+void drawAids()
+{
+    // A marker or a burst is never picked, by the game's own pick or by GL's selection.
+    if (framePicks()) return;
+    if (carryBubble.carried && carryBubble.radius > 0.0f && isColour(carryBubble.colour)) {
+        const LandingSlot slot =
+            findLandingSlot(pyramid, carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour);
+        if (slot.lands) {
+            drawLandingGhost(slot, carryBubble.colour, carryBubble.radius);
+            drawClearMarks(slot);
+        }
+    }
+    drawBursts();
+    drawEdgeMarker();
+}
