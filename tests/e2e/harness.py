@@ -265,6 +265,11 @@ class XConnection:
         self.sock.close()
 
 
+def game_path(path, wine):
+    """A path as the game sees it: under wine the Unix root is drive Z:."""
+    return "Z:" + str(path).replace("/", "\\") if wine else str(path)
+
+
 class Game:
     """Starts Xvfb and the game. The game runs in the current folder (the repository root, where it
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
@@ -359,9 +364,11 @@ class Game:
                 wine_env["NO_FAKE_STAT"] = "1"
             command = ["wine"] + command
         # The player's own settings file must not change what a test sees: an empty configuration
-        # folder unless the test gives one (the wine prefix has none of its own).
-        game_env = dict(self.env, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"), **wine_env)
-        game_env.update(self.extra_env)
+        # folder unless the test gives one (the wine prefix has none of its own). A sound device that
+        # plays to nowhere, as on a machine whose sound nobody listens to; a test of the sound names
+        # its own (ALSOFT_DRIVERS, ALSOFT_CONF in env).
+        game_env = {**self.env, "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"), **wine_env,
+                    "ALSOFT_DRIVERS": "null", **self.extra_env}
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
