@@ -1,6 +1,7 @@
 // The end of the game, one step at a time: the trapdoor swings open, then the freed fish swims off.
 #include "game/pyramid.h"
 
+#include "audio/sound.h"
 #include "core/frame_clock.h"
 #include "game/random.h"
 #include "platform/oneshot_timer.h"
@@ -15,7 +16,6 @@ double sinOf(float radians) { return std::sin(static_cast<double>(radians)); }
 double cosOf(float radians) { return std::cos(static_cast<double>(radians)); }
 
 constexpr int endStepTimerMs = 50;
-constexpr int lastTrapdoorStep = 90;
 constexpr int trapdoorCornerFloats = 18;  // the six corners of the door slab, x y z each
 constexpr float doorLength = 8.0f;        // along the hinge
 constexpr float doorDepth = 7.0f;         // away from the hinge
@@ -45,6 +45,8 @@ void Pyramid::stepTrapdoor()
     if (trapdoorMesh.vertices.size() >= trapdoorCornerFloats)
         for (int i = 0; i < trapdoorCornerFloats; ++i) trapdoorMesh.vertices[static_cast<std::size_t>(i)] = corners[i];
     ++trapdoorAngle;
+    // The door stands open: the caged fish swims out.
+    if (trapdoorAngle == lastTrapdoorStep + 1) playSound(Sound::freed, cagedFishPlace());
 }
 
 void Pyramid::stepCagedFish()

@@ -1,4 +1,4 @@
-// Loading the pyramid's meshes, drawing it with the caged fish and the trapdoor, and pacing the end.
+// Loading the pyramid's meshes, and drawing it with the caged fish and the trapdoor.
 #include "game/pyramid.h"
 
 #include "game/bubble.h"
