@@ -230,10 +230,12 @@ protected:
         };
         const auto markerBox = [] {
             const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z},
-                                                    testWindowWidth, testWindowHeight, 60.0f, 26.0f);
+                                                    testWindowWidth, testWindowHeight, 60.0f, edgeMarkerMargin);
             EXPECT_TRUE(marker.shown);
+            // The outlined arrowhead reaches one and a half times its size from its middle.
             const int x = static_cast<int>(marker.x), y = static_cast<int>(marker.y);
-            return Box{x - 25, y - 25, x + 25, y + 25};
+            const int reach = static_cast<int>(1.5f * edgeMarkerSize) + 2;
+            return Box{x - reach, y - reach, x + reach, y + reach};
         };
         const ViewCase overTheApex{"over the apex", {apex.x, aboveTheApex + 2.0f, apex.z + 5.0f},
                                    {apex.x, aboveTheApex, apex.z}};
