@@ -200,7 +200,7 @@ class Game:
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
-                 pointer_at=None, env=None, window_manager=None):
+                 pointer_at=None, env=None, window_manager=None, keyboard_layout=None):
         self.binary = os.path.abspath(binary)
         self.wine = self.binary.lower().endswith(".exe")
         self.cwd = cwd or os.getcwd()
@@ -212,6 +212,10 @@ class Game:
         # A window manager's command, started on the display before the game (None: no window manager).
         self.window_manager = window_manager
         self.window_manager_process = None
+        # The keyboard layout the game starts with, as setxkbmap takes it ("fr", "ru"; None: Xvfb's own).
+        # A connection of ours keeps it: Xvfb resets its keyboard when its last client leaves.
+        self.keyboard_layout = keyboard_layout
+        self.layout_holder = None
         self.display = f":{display}" if display is not None else None
         self.faketime = faketime
         self.size = size
@@ -273,6 +277,9 @@ class Game:
             self.pointer_holder.warp(*self.pointer_at)
             if self.pointer_holder.location() != tuple(self.pointer_at):
                 fail("start", f"the pointer did not go to {self.pointer_at}")
+        if self.keyboard_layout:
+            self.layout_holder = XConnection(self.display)
+            subprocess.run(["setxkbmap", *self.keyboard_layout.split()], env=self.env, check=True)
         command = [self.binary] + self.args
         wine_env = {}
         if self.wine:
@@ -357,6 +364,8 @@ class Game:
                                if os.path.exists(os.path.join("/dev/shm", name))]
         if self.pointer_holder:
             self.pointer_holder.close()
+        if self.layout_holder:
+            self.layout_holder.close()
         if self.window_manager_process:
             self.window_manager_process.kill()
             self.window_manager_process.wait()

@@ -368,14 +368,15 @@ def identify_seed(image):
     return None, (corner, bubble)
 
 
-def route_back_distance(camera, target):
-    """How far to back off before climbing so that the climb towards target clears every level box,
-    even when the fish backs off a unit less than planned (the keys are held for a time, not a distance)."""
-    for back in range(3, 14):
+def route_back_distance(camera, target, height=4.8):
+    """How far to back off before climbing so that the climb towards target clears every level box
+    and ends higher than `height`, even when the fish backs off a unit less than planned (the keys
+    are held for a time, not a distance)."""
+    for back in range(3, 20):
         trial = camera.copy()
         trial.swim(-1, back - 1.0)
         distance = math.hypot(target[0] - trial.centre[0], target[1] - trial.centre[2])
-        if trial.swim(1, distance) and trial.centre[1] > 4.8:
+        if trial.swim(1, distance) and trial.centre[1] > height:
             return back
     return None
 
@@ -519,6 +520,9 @@ def play_steps(game, play, still):
     # 7. Drop: no pick, a changed bubble count, the bubble gone from the fish.
     printed = len(game.output())
     game.click(1)
+    # The group's burst shows for a moment after the drop.
+    time.sleep(0.25)
+    still("burst", play.shot())
     play.wait_for_overlay_change(above, "drop")
     if " hits\n" in game.output()[printed:] or "TAKE" in game.output()[printed:]:
         play.fail("drop", f"the drop click printed pick lines: {game.output()[printed:]!r}")
