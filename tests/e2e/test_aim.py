@@ -6,9 +6,9 @@ import time
 
 from harness import Game, fail, run
 from test_input_and_start import START, moved_columns
-from test_playthrough import (COLOUR_NAMES, FOCAL, HEIGHT, START_SECOND, WIDTH, Play, colour_change, colour_type,
-                              column_top, game_for_seed, heading_towards, identify_seed, placement_removes,
-                              ring_share, route_back_distance)
+from test_playthrough import (COLOUR_NAMES, FOCAL, HEIGHT, START_SECOND, WIDTH, Play, climb_to, colour_change,
+                              colour_type, column_top, game_for_seed, heading_towards, identify_seed,
+                              placement_removes, ring_share)
 from test_startup import check_loading_lines
 from test_world import wait_until_running
 
@@ -174,15 +174,7 @@ def aim_and_drop(game, still=lambda name, image: None):
         game.key_up("w")
         if play.camera.swim(1, distance):
             play.fail("blocked", "the planned swim did not meet the pyramid's bottom level")
-        play.tilt_to(-2.4, "tilt up")
-        back = route_back_distance(play.camera, target, height=highest + 1.3)
-        if back is None:
-            play.fail("route", f"no climb over the pyramid to {target} ending above {highest + 1.3:.1f}")
-        play.hold("s", back / 2.0)
-        play.turn_to(heading_towards(play.camera, target), "climb")
-        distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
-        if not play.hold("w", distance / 2.0):
-            play.fail("climb", "the planned climb runs into a level box", play.shot())
+        climb_to(play, target, height=highest + 1.3)
         # The eye above the fish, looking down past it at the column.
         play.tilt_to(2.4, "look down")
         marked = play.settled_shot("slot marker")

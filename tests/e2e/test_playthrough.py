@@ -381,6 +381,20 @@ def route_back_distance(camera, target, height=4.8):
     return None
 
 
+def climb_to(play, target, height=4.8):
+    """From the pyramid's foot: the eye below the fish so that swimming forward climbs, back off as far
+    as the climb needs, then climb over the levels to target, ending higher than `height`."""
+    play.tilt_to(-2.4, "tilt up")
+    back = route_back_distance(play.camera, target, height)
+    if back is None:
+        play.fail("route", f"no climbing route over the pyramid to {target} ending above {height:.1f}")
+    play.hold("s", back / 2.0)
+    play.turn_to(heading_towards(play.camera, target), "climb")
+    distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
+    if not play.hold("w", distance / 2.0):
+        play.fail("climb", "the planned climb runs into a level box", play.shot())
+
+
 def heading_towards(camera, target):
     """The heading whose view runs from the fish towards target (scene x, z)."""
     return math.atan2(camera.centre[2] - target[1], camera.centre[0] - target[0])
@@ -503,15 +517,7 @@ def play_steps(game, play, still):
                              f"noise {noise:.3f})", blocked_b)
 
     # 6. Eye below the fish so that swimming forward climbs; back off, then climb over the levels.
-    play.tilt_to(-2.4, "tilt up")
-    back = route_back_distance(play.camera, target)
-    if back is None:
-        play.fail("route", f"no climbing route over the pyramid to {target}")
-    play.hold("s", back / 2.0)
-    play.turn_to(heading_towards(play.camera, target), "climb")
-    distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
-    if not play.hold("w", distance / 2.0):
-        play.fail("climb", "the planned climb runs into a level box", play.shot())
+    climb_to(play, target)
     above = play.settled_shot("climb")
     if ring_share(above, colour, 40, 56) < 0.5:
         play.fail("climb", "the bubble is no longer drawn at the fish above the pyramid")
