@@ -138,6 +138,25 @@ class Image:
         return hits
 
 
+# The "Bubbles left" line: light blue strokes on a black outline at the bottom right.
+BUBBLE_LINE_COLOUR = (89, 191, 255)
+
+
+def is_bubble_line(p):
+    return all(abs(a - b) < 40 for a, b in zip(p[:2], BUBBLE_LINE_COLOUR[:2])) and p[2] > 215
+
+
+def bubble_line_region(width, height):
+    """Where the bubble line lies on a screen of that size, and nothing else the overlay draws."""
+    return (width * 6 // 10, height * 9 // 10, width - width * 6 // 10, height - height * 9 // 10)
+
+
+def bubble_line_pixels(image):
+    """The pixels of the bubble line's strokes."""
+    x0, y0, w, h = bubble_line_region(image.width, image.height)
+    return frozenset((x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if is_bubble_line(image.pixel(x, y)))
+
+
 class XConnection:
     """One X connection of our own for the pointer and the screen: a request takes well under a
     millisecond (a whole screen tens), where starting xdotool or import takes tens to hundreds, and
