@@ -140,6 +140,9 @@ def aim_and_drop(game, still=lambda name, image: None):
         # Take the bubble lying ahead; the fish stays where it started, beside the pyramid.
         play.turn_to(0.0, "turn to the bubble")
         lying = play.settled_shot("turn to the bubble")
+        # The caustics' play on the sand alone, over a second and a half.
+        time.sleep(1.5)
+        noise = colour_change(lying, play.shot(), BELOW_FISH, skip=[centre_box(80)])
         printed = len(game.output())
         game.click(1)
         game.wait_for_output("----> TAKE IT ! \n", timeout=30, step="take")
@@ -149,9 +152,9 @@ def aim_and_drop(game, still=lambda name, image: None):
 
         # No column below: below the fish nothing new shows, only the bubble that came to it.
         changed = colour_change(lying, carried, BELOW_FISH, skip=[centre_box(80)])
-        if changed > 0.02:
+        if changed > max(3 * noise, 0.03):
             play.fail("no column below", f"{changed:.3f} of the view below the fish changed when the bubble "
-                                         "was taken where no column is below", carried)
+                                         f"was taken where no column is below (noise {noise:.3f})", carried)
         if cue_pixels(carried):
             play.fail("no column below", "the miss line shows before any click", carried)
 
