@@ -297,7 +297,7 @@ class Game:
             if self.pointer_holder.location() != tuple(self.pointer_at):
                 fail("start", f"the pointer did not go to {self.pointer_at}")
         if self.keyboard_layout:
-            self.layout_holder = XConnection(self.display)
+            self.layout_holder = self._connection_held()
             subprocess.run(["setxkbmap", *self.keyboard_layout.split()], env=self.env, check=True)
         command = [self.binary] + self.args
         wine_env = {}
@@ -342,6 +342,18 @@ class Game:
         with open(self.window_manager_log, "rb") as log:
             said = log.read().decode(errors="replace")[-1000:]
         fail("start", f"the window manager {self.window_manager[0]} did not come up: {said!r}")
+
+    def _connection_held(self):
+        """A connection of ours. Xvfb resets when its last client leaves (xdpyinfo just did) and turns
+        away or drops a client that connects meanwhile: such a connection is made again."""
+        for _ in range(25):
+            try:
+                connection = XConnection(self.display)
+                connection.location()  # answered only once the server is up again
+                return connection
+            except (TestFailure, OSError):
+                time.sleep(0.2)
+        fail("start", f"no lasting connection to {self.display}")
 
     def _read_output(self):
         while True:
