@@ -1,6 +1,7 @@
 // The overlay's texts, its text size and the frame-rate counter behind the "-> FPS" line.
 #include "render/overlay.h"
 
+#include "core/settings.h"
 #include "render/stroke_font.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ constexpr float smallestCap = 9.0f;
 
 OverlayTextSize overlayTextSizeFor(int windowHeight)
 {
-    const float cap = std::max(smallestCap, capShare * static_cast<float>(windowHeight));
+    // The player's text scale goes on top, so it can take the text below the smallest size as well.
+    const float cap = std::max(smallestCap, capShare * static_cast<float>(windowHeight)) * settings.textScale;
     OverlayTextSize size;
     size.unit = cap / fontCapUnits;
     size.strokeWidth = std::max(2.0f, 0.14f * cap);

@@ -16,7 +16,8 @@ void formatBubblesText(int liveBubbles);
 void countFrameForRate(int nowMs);
 
 // The size of the overlay's text for a window of that height, in pixels. Capitals and ascenders
-// are a fixed share of the height, so a line reads the same on any screen.
+// are a fixed share of the height, so a line reads the same on any screen; the player's text scale
+// multiplies it.
 struct OverlayTextSize {
     float unit;          // one grid unit of the font (render/stroke_font.h)
     float strokeWidth;

@@ -70,6 +70,34 @@ def wine_prefix():
     return prefix
 
 
+def wine_environment(prefix, workdir):
+    """What a Windows build runs with under wine: the shared prefix, quiet, no menu entries."""
+    return dict(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="winemenubuilder.exe=d", LC_ALL="C.UTF-8",
+                MESA_SHADER_CACHE_DIR=os.path.join(workdir, "mesa-shader-cache"))
+
+
+def run_without_display(binary, args, timeout=120, env=None):
+    """Runs the game (under wine for a .exe) with no display in its environment, to its end; gives
+    the finished process with its standard output and error as text."""
+    binary = os.path.abspath(binary)
+    command = [binary] + list(args)
+    run_env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    workdir = tempfile.mkdtemp(prefix="reefward-e2e-")
+    run_env["XDG_CONFIG_HOME"] = os.path.join(workdir, "config")
+    if binary.lower().endswith(".exe"):
+        run_env.update(wine_environment(wine_prefix(), workdir))
+        command = ["wine"] + command
+    run_env.update(env or {})
+    try:
+        result = subprocess.run(command, env=run_env, capture_output=True, timeout=timeout)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    # The Windows runtime ends its lines with CR LF.
+    return subprocess.CompletedProcess(result.args, result.returncode,
+                                       result.stdout.decode(errors="replace").replace("\r\n", "\n"),
+                                       result.stderr.decode(errors="replace").replace("\r\n", "\n"))
+
+
 class Image:
     """A screenshot as raw RGB rows (read from a binary PPM)."""
 
@@ -206,6 +234,25 @@ class XConnection:
         rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
         return Image(width, height, bytes(rgb))
 
+    def watch_new_windows(self):
+        """From now on the server tells this connection of every window made on the screen."""
+        event_mask, substructure_notify = 0x800, 0x80000
+        self.sock.sendall(struct.pack("<BxHIII", 2, 4, self.root, event_mask, substructure_notify))  # ChangeWindowAttributes
+
+    def windows_made(self):
+        """The windows made since watch_new_windows, up to a round trip now."""
+        self.sock.sendall(struct.pack("<BxH", 43, 1))  # GetInputFocus
+        made = []
+        while True:
+            message = self._read(32)
+            if message[0] == 0:
+                fail("x connection", f"X error {message[1]} while watching for new windows")
+            if message[0] == 1:  # the reply: every event sent before it has come
+                self._read(struct.unpack("<I", message[4:8])[0] * 4)
+                return made
+            if message[0] & 0x7F == 16:  # CreateNotify
+                made.append(struct.unpack("<I", message[8:12])[0])
+
     def warp(self, x, y):
         """Moves the pointer to (x, y) on the screen."""
         self.sock.sendall(struct.pack("<BxHIIhhHHhh", 41, 6, 0, self.root, 0, 0, 0, 0, x, y))  # WarpPointer
@@ -219,7 +266,7 @@ class Game:
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
-                 pointer_at=None, env=None, window_manager=None, keyboard_layout=None):
+                 pointer_at=None, env=None, window_manager=None, watch_windows=False, keyboard_layout=None):
         self.binary = os.path.abspath(binary)
         self.wine = self.binary.lower().endswith(".exe")
         self.cwd = cwd or os.getcwd()
@@ -231,6 +278,9 @@ class Game:
         # A window manager's command, started on the display before the game (None: no window manager).
         self.window_manager = window_manager
         self.window_manager_process = None
+        # A connection told of every window made from before the game starts (windows_made()).
+        self.watch_windows = watch_windows
+        self.window_watcher = None
         # The keyboard layout the game starts with, as setxkbmap takes it ("fr", "ru"; None: Xvfb's own).
         # A connection of ours keeps it: Xvfb resets its keyboard when its last client leaves.
         self.keyboard_layout = keyboard_layout
@@ -292,24 +342,29 @@ class Game:
         if self.window_manager:
             self._start_window_manager()
         if self.pointer_at:
-            self.pointer_holder = XConnection(self.display)
+            self.pointer_holder = self._connection_past_the_reset()
             self.pointer_holder.warp(*self.pointer_at)
             if self.pointer_holder.location() != tuple(self.pointer_at):
                 fail("start", f"the pointer did not go to {self.pointer_at}")
+        if self.watch_windows:
+            self.window_watcher = self._connection_past_the_reset()
+            self.window_watcher.watch_new_windows()
         if self.keyboard_layout:
-            self.layout_holder = self._connection_held()
+            self.layout_holder = self._connection_past_the_reset()
             subprocess.run(["setxkbmap", *self.keyboard_layout.split()], env=self.env, check=True)
         command = [self.binary] + self.args
         wine_env = {}
         if self.wine:
             self.wine_prefix = wine_prefix()
-            wine_env = dict(WINEPREFIX=self.wine_prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="winemenubuilder.exe=d",
-                            LC_ALL="C.UTF-8", MESA_SHADER_CACHE_DIR=os.path.join(self.workdir, "mesa-shader-cache"))
+            wine_env = wine_environment(self.wine_prefix, self.workdir)
             if self.faketime:
                 # Wine compares file times to see whether the prefix needs updating: they stay true.
                 wine_env["NO_FAKE_STAT"] = "1"
             command = ["wine"] + command
-        game_env = dict(self.env, **wine_env, **self.extra_env)
+        # The player's own settings file must not change what a test sees: an empty configuration
+        # folder unless the test gives one (the wine prefix has none of its own).
+        game_env = dict(self.env, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"), **wine_env)
+        game_env.update(self.extra_env)
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
@@ -319,6 +374,21 @@ class Game:
             command, cwd=self.cwd, env=game_env, stdout=subprocess.PIPE,
             stderr=open(self.stderr_path, "wb"), start_new_session=True)
         threading.Thread(target=self._read_output, daemon=True).start()
+
+    def _connection_past_the_reset(self):
+        """A connection of our own that lasts: Xvfb resets when its last client leaves (xdpyinfo just
+        did) and drops a connection made meanwhile, so one that fails its first round trip is made again."""
+        for _ in range(10):
+            connection = None
+            try:
+                connection = XConnection(self.display)
+                connection.location()
+                return connection
+            except (OSError, TestFailure):
+                if connection:
+                    connection.close()
+                time.sleep(0.3)
+        fail("start", f"no lasting connection to {self.display}")
 
     def _start_window_manager(self):
         """Xvfb resets when its last client leaves (xdpyinfo just did) and turns away a client that
@@ -342,18 +412,6 @@ class Game:
         with open(self.window_manager_log, "rb") as log:
             said = log.read().decode(errors="replace")[-1000:]
         fail("start", f"the window manager {self.window_manager[0]} did not come up: {said!r}")
-
-    def _connection_held(self):
-        """A connection of ours. Xvfb resets when its last client leaves (xdpyinfo just did) and turns
-        away or drops a client that connects meanwhile: such a connection is made again."""
-        for _ in range(25):
-            try:
-                connection = XConnection(self.display)
-                connection.location()  # answered only once the server is up again
-                return connection
-            except (TestFailure, OSError):
-                time.sleep(0.2)
-        fail("start", f"no lasting connection to {self.display}")
 
     def _read_output(self):
         while True:
@@ -395,6 +453,8 @@ class Game:
                                if os.path.exists(os.path.join("/dev/shm", name))]
         if self.pointer_holder:
             self.pointer_holder.close()
+        if self.window_watcher:
+            self.window_watcher.close()
         if self.layout_holder:
             self.layout_holder.close()
         if self.window_manager_process:
@@ -520,6 +580,10 @@ class Game:
         """The window that holds the keyboard focus (xdotool's view of it), or None."""
         result = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
         return int(result.stdout.split()[0]) if result.returncode == 0 and result.stdout.split() else None
+
+    def windows_made(self):
+        """The windows made on the display since the game started (needs watch_windows)."""
+        return self.window_watcher.windows_made()
 
     def x_connection(self):
         """A connection of our own to the X server: a quick pointer and quick screenshots."""

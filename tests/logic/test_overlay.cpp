@@ -1,6 +1,7 @@
 // The overlay's texts, the bubble line and the frame-rate rule, its text size and its font.
 #include "render/overlay.h"
 
+#include "core/settings.h"
 #include "render/stroke_font.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,21 @@ TEST(OverlayTextSize, InkIsAFortiethOfTheHeightAtEverySize)
     }
     // A tiny window still gets capitals of nine pixels.
     EXPECT_FLOAT_EQ(overlayTextSizeFor(100).unit * fontCapUnits, 9.0f);
+}
+
+TEST(OverlayTextSize, ThePlayersTextScaleMultipliesEveryMeasure)
+{
+    for (int height : {100, 720, 2160}) {
+        const OverlayTextSize usual = overlayTextSizeFor(height);
+        for (float scale : {0.5f, 1.5f, 4.0f}) {
+            settings.textScale = scale;
+            const OverlayTextSize scaled = overlayTextSizeFor(height);
+            settings.textScale = 1.0f;
+            EXPECT_FLOAT_EQ(scaled.unit, usual.unit * scale) << height << " at " << scale;
+            EXPECT_EQ(scaled.linePitch > usual.linePitch, scale > 1.0f) << height << " at " << scale;
+            EXPECT_EQ(scaled.margin > usual.margin, scale > 1.0f) << height << " at " << scale;
+        }
+    }
 }
 
 TEST(StrokeFont, EveryPrintableGlyphStaysOnItsGrid)
