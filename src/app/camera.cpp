@@ -2,6 +2,7 @@
 #include "app/camera.h"
 
 #include "app/keytable.h"
+#include "audio/sound.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
@@ -188,6 +189,8 @@ void updateMovement()
     if (keyHeld('w')) trySwim(1.0f, standingLevels);
     if (keyHeld('s')) trySwim(-1.0f, standingLevels);
     if (keyHeld('x')) {
+        // Held down, X clears again every frame: the end is heard the first time only.
+        if (!pyramid.cleared) playPyramidCleared(pyramid.cagedFishPlace());
         carryBubble.radius = 0.0f;
         pyramid.clearPyramid();
         // No level stands any more: the steps where the pyramid was must not stop the fish.

@@ -3,6 +3,7 @@
 
 #include "app/camera.h"
 #include "app/startup.h"
+#include "audio/sound.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/particles.h"
@@ -61,6 +62,8 @@ void drawFrame()
     glLoadIdentity();
     updateMouseLook();
     updateMovement();
+    // The ears follow the eye that this frame's picture is seen from.
+    updateSound(camera, settings, false);
     gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
               camera.up.x, camera.up.y, camera.up.z);
     // Sent under the view transform so the light stays fixed in the world.

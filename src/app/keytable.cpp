@@ -51,6 +51,8 @@ void endHold(int entry)
 void pressCharacterKey(unsigned char key, bool withCtrl)
 {
     key = lowerCase(key);
+    // M flips the sound's mute with each press; Ctrl+M arrives as Enter's code and flips nothing.
+    if (key == 'm') settings.muted = !settings.muted;
     KeyTable[key] = 1;
     heldByPress[key] = true;
     heldAsControlForm[key] = isControlCode(key) && withCtrl;

@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/startup.h"
+#include "audio/sound.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "platform/settings_location.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
 
     loadResources();
+    // Without a sound device the game says so once and plays on silently.
+    startSound();
 
     // The loaders leave GL_DECAL; the game starts from GL_REPLACE and each pass sets what it needs.
     glEnable(GL_TEXTURE_2D);

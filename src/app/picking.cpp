@@ -1,6 +1,7 @@
 // Reading the hit records of a picking frame: print each one and take the bubble when it is near.
 #include "app/picking.h"
 
+#include "audio/sound.h"
 #include "game/carry_bubble.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ void processHits(int hitCount, const std::uint32_t* buffer)
                     signedWord(record[2]), name);
         if (name >= bubbleSelectionName && minDepth < nearEnoughDepth) {
             std::printf("----> TAKE IT ! \n");
+            if (!carryBubble.carried) playSound(Sound::take, {carryBubble.x, carryBubble.y, carryBubble.z});
             carryBubble.carried = true;
         }
     }

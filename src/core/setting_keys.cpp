@@ -143,6 +143,14 @@ bool readMultisamplingKey(const std::string& text, Settings& settings)
 }
 
 std::string showMultisamplingKey(const Settings& settings) { return showSwitch(settings.multisampling); }
+
+bool readVolumeKey(const std::string& text, Settings& settings) { return readNumber(text, 0.0f, 1.0f, settings.volume); }
+
+std::string showVolumeKey(const Settings& settings) { return showNumber(settings.volume); }
+
+bool readMuteKey(const std::string& text, Settings& settings) { return readSwitch(text, settings.muted); }
+
+std::string showMuteKey(const Settings& settings) { return showSwitch(settings.muted); }
 }  // namespace
 
 const SettingKey settingKeys[] = {
@@ -161,6 +169,8 @@ const SettingKey settingKeys[] = {
      showTextScaleKey},
     {"multisampling", "yes or no", "smoothed edges; no makes every frame cheaper on a weak machine", true,
      readMultisamplingKey, showMultisamplingKey},
+    {"volume", "a number from 0 to 1", "the loudness of every sound", false, readVolumeKey, showVolumeKey},
+    {"mute", "yes or no", "start without sound; M switches it at any time", true, readMuteKey, showMuteKey},
 };
 const int settingKeyCount = static_cast<int>(sizeof settingKeys / sizeof settingKeys[0]);
 

@@ -1,5 +1,5 @@
 // The player's settings that every module reads: the display toggles the function keys flip, and the
-// options the settings file and the command line choose at start.
+// options the settings file and the command line choose at start, among them sound's volume and mute.
 #pragma once
 
 enum class WindowMode { fullScreen, windowed };
@@ -23,6 +23,8 @@ struct Settings {
     BubblePalette bubblePalette = BubblePalette::original;
     float textScale = 1.0f;            // the overlay's text size against its usual one
     bool multisampling = true;         // smoothed edges; off for a weak machine
+    float volume = 1.0f;           // the whole sound's level, 0 to 1
+    bool muted = false;            // no sound at all; M flips it
 };
 
 // Written by the key table, the settings file and the command line; read by the frame, the passes

@@ -1,6 +1,7 @@
 // The end of the game, one step at a time: the trapdoor swings open, then the freed fish swims off.
 #include "game/pyramid.h"
 
+#include "audio/sound.h"
 #include "game/random.h"
 
 #include <cmath>
@@ -40,6 +41,8 @@ void Pyramid::stepTrapdoor()
     if (trapdoorMesh.vertices.size() >= trapdoorCornerFloats)
         for (int i = 0; i < trapdoorCornerFloats; ++i) trapdoorMesh.vertices[static_cast<std::size_t>(i)] = corners[i];
     ++trapdoorAngle;
+    // The door stands open: the caged fish swims out.
+    if (trapdoorAngle == lastTrapdoorStep + 1) playSound(Sound::freed, cagedFishPlace());
 }
 
 void Pyramid::stepCagedFish()

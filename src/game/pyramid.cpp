@@ -6,6 +6,11 @@
 
 Pyramid::Pyramid(WithoutMeshes) { seedAndBuildBubbles(); }
 
+Vec3f Pyramid::cagedFishPlace() const
+{
+    return {static_cast<float>(fishX), static_cast<float>(fishY), static_cast<float>(fishZ)};
+}
+
 Pyramid Pyramid::ruleCopy() const
 {
     Pyramid copy{RuleOnly{}};

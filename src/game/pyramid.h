@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/obj_struct.h"
+#include "core/camera_pose.h"
 
 #include <array>
 #include <vector>
@@ -22,6 +23,8 @@ constexpr int pyramidLevels = 10;
 constexpr int pyramidBubbleCount = 385;
 // The pyramid stands this far along scene x from its own origin.
 constexpr float pyramidSceneX = 5.0f;
+// The end sequence swings the trapdoor open one degree a step, up to this angle.
+constexpr int lastTrapdoorStep = 90;
 
 struct Pyramid {
     std::vector<Wavorin::PyramidBubble> bubbles;
@@ -49,6 +52,7 @@ struct Pyramid {
     // Appends the 385 bubbles level by level, drawing their colours from the generator as it stands.
     void buildBubbles();
     int countLiveBubbles() const;
+    Vec3f cagedFishPlace() const;
     void clearVisitedMarks();
     void clearPyramid();
 

@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int endStepTimerMs = 50;
-constexpr int lastTrapdoorStep = 90;
 constexpr float trapdoorAlpha = 0.75f;
 constexpr float trapdoorHingeX = 5.5f;
 constexpr float trapdoorHingeY = -0.5f;

@@ -52,6 +52,12 @@ def live_processes(belongs, timeout=0):
         time.sleep(0.1)
 
 
+def wineservers(prefix):
+    """The wineservers running for a prefix, named by its real path (as tests/windows/wine-prefix gives it)."""
+    return live_processes(lambda pid, fields, name: name.startswith("wineserver")
+                          and environment_of(pid).get("WINEPREFIX") == prefix)
+
+
 def wine_prefix():
     """The wine prefix the Windows runs share. The test driver (tests/windows) boots it once and keeps
     its wineserver running, so a game starts in well under a second, and the prefix's own processes
@@ -61,9 +67,7 @@ def wine_prefix():
         fail("start", "a Windows build needs REEFWARD_WINEPREFIX, the prefix the driver booted "
                       "(bash scripts/test-windows sets it)")
     prefix = os.path.realpath(prefix)  # as tests/windows/wine-prefix gives it to the server
-    servers = live_processes(lambda pid, fields, name: name.startswith("wineserver")
-                             and environment_of(pid).get("WINEPREFIX") == prefix)
-    if not servers:
+    if not wineservers(prefix):
         # A game would start a server of its own, with the test's display and clock, and the
         # prefix's processes would then outlive the test.
         fail("start", f"no wineserver runs for {prefix}: tests/windows/wine-prefix start {prefix}")
@@ -261,6 +265,11 @@ class XConnection:
         self.sock.close()
 
 
+def game_path(path, wine):
+    """A path as the game sees it: under wine the Unix root is drive Z:."""
+    return "Z:" + str(path).replace("/", "\\") if wine else str(path)
+
+
 class Game:
     """Starts Xvfb and the game. The game runs in the current folder (the repository root, where it
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
@@ -355,9 +364,11 @@ class Game:
                 wine_env["NO_FAKE_STAT"] = "1"
             command = ["wine"] + command
         # The player's own settings file must not change what a test sees: an empty configuration
-        # folder unless the test gives one (the wine prefix has none of its own).
-        game_env = dict(self.env, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"), **wine_env)
-        game_env.update(self.extra_env)
+        # folder unless the test gives one (the wine prefix has none of its own). A sound device that
+        # plays to nowhere, as on a machine whose sound nobody listens to; a test of the sound names
+        # its own (ALSOFT_DRIVERS, ALSOFT_CONF in env).
+        game_env = {**self.env, "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"), **wine_env,
+                    "ALSOFT_DRIVERS": "null", **self.extra_env}
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")

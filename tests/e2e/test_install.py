@@ -228,7 +228,7 @@ def test_package_fields_and_lintian(build_dir):
     if {k: fields.get(k) for k in expected} != expected:
         fail("package fields", f"{fields}")
     # Worked out from the binary by dpkg-shlibdeps: the libraries the game links.
-    for library in ("libdevil", "glut", "libgl", "libc6"):
+    for library in ("libdevil", "libopenal", "glut", "libgl", "libc6"):
         if library not in fields.get("Depends", ""):
             fail("package fields", f"no {library} in Depends: {fields.get('Depends')!r}")
     result = subprocess.run(["lintian", "--fail-on", "error,warning", package(build_dir)], capture_output=True, text=True)

@@ -161,3 +161,21 @@ TEST(KeyTable, TheDisplaySettingsFollowTheirEntries)
     clearKeyTable();
     EXPECT_FALSE(settings.transparencyOff);
 }
+
+TEST(KeyTable, MFlipsMuteWithEachPress)
+{
+    clearKeyTable();
+    settings.muted = false;
+    pressCharacterKey('m', false);
+    EXPECT_TRUE(settings.muted);
+    releaseCharacterKey('m', false);
+    EXPECT_TRUE(settings.muted) << "letting go of M unmuted";
+    pressCharacterKey('M', false);
+    EXPECT_FALSE(settings.muted) << "Shift+M did not flip it back";
+    releaseCharacterKey('M', false);
+    pressCharacterKey(13, true);  // Ctrl+M
+    pressCharacterKey(13, false);  // Enter
+    EXPECT_FALSE(settings.muted) << "Ctrl+M or Enter muted";
+    clearKeyTable();
+    EXPECT_FALSE(settings.muted);
+}

@@ -20,7 +20,8 @@ bool sameSettings(const Settings& a, const Settings& b)
            a.windowMode == b.windowMode && a.windowSize.width == b.windowSize.width &&
            a.windowSize.height == b.windowSize.height && a.mouseSensitivity == b.mouseSensitivity &&
            a.invertVerticalLook == b.invertVerticalLook && a.bubblePalette == b.bubblePalette &&
-           a.textScale == b.textScale && a.multisampling == b.multisampling;
+           a.textScale == b.textScale && a.multisampling == b.multisampling && a.volume == b.volume &&
+           a.muted == b.muted;
 }
 
 struct FileCase {
@@ -38,7 +39,7 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
         {"comments and blank lines say nothing", "# my settings\n\n   ; also a comment\n\t\n", [](Settings&) {}, {}},
         {"every key at once",
          "window = windowed\nwindow-size = 800x600\nmouse-sensitivity = 2.5\ninvert-vertical-look = yes\n"
-         "bubble-palette = colour-blind\ntext-scale = 1.5\nmultisampling = off\n",
+         "bubble-palette = colour-blind\ntext-scale = 1.5\nmultisampling = off\nvolume = 0.25\nmute = yes\n",
          [](Settings& s) {
              s.windowMode = WindowMode::windowed;
              s.windowSize = {800, 600};
@@ -47,6 +48,8 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
              s.bubblePalette = BubblePalette::colourBlind;
              s.textScale = 1.5f;
              s.multisampling = false;
+             s.volume = 0.25f;
+             s.muted = true;
          },
          {}},
         {"spaces, tabs, CR LF line ends, a byte-order mark and a comment after the value",
@@ -118,7 +121,8 @@ TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
         {"window-size", "800x"},       {"window-size", "x600"},        {"window-size", "159x600"},
         {"window-size", "800x16385"},  {"window-size", "800 x 600"},   {"window-size", "800x600x2"},
         {"window-size", "-800x600"},   {"window", "full"},             {"multisampling", "2"},
-        {"multisampling", "y"},        {"bubble-palette", "colourblind"},
+        {"multisampling", "y"},        {"bubble-palette", "colourblind"}, {"volume", "1.01"},
+        {"volume", "-0.5"},            {"volume", "loud"},                {"mute", "maybe"},
     };
     for (const BadValue& c : cases) {
         const SettingKey* key = findSettingKey(c.key);

@@ -1,4 +1,4 @@
-"""The Windows release under wine: the zip's layout, read-me, notices and DLL imports, the game
+"""The Windows release under wine: the zip's layout, read-me, notices, sources and DLL imports, the game
 started from another folder through a path with a space, and the installer's silent install and
 uninstall. Usage: python3 tests/windows/test_package.py ZIP SETUP_EXE [--shots DIR]
 (DIR keeps the screenshot of the game's start view as a PNG)."""
@@ -25,21 +25,26 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Reefw
 START_MENU_LINK = "ProgramData/Microsoft/Windows/Start Menu/Programs/Reefward.lnk"
 INSTALL_DIR = "C:\\Program Files\\Reefward"
 
-# Each library the release ships, and words its notice must hold.
-REQUIRED_NOTICES = [
-    ("Reefward", "Permission is hereby granted, free of charge"),
-    ("DevIL", "GNU LESSER GENERAL PUBLIC LICENSE"),
-    ("DevIL", "Version 2.1, February 1999"),
-    ("libjpeg-turbo", "Permission is hereby granted to use, copy, modify, and distribute this"),  # IJG's
-    ("libjpeg-turbo", "Neither the name of the libjpeg-turbo Project"),  # its own BSD licence
-    ("libpng", "PNG Reference Library License"),
-    ("libtiff", "Sam Leffler"),
-    ("zlib", "Jean-loup Gailly"),
-    ("freeglut", "Pawel W. Olszta"),
-    ("mingw-w64 runtime", "mingw-w64-libraries/winpthreads"),  # winpthreads is part of it
-    ("GCC runtime", "GCC RUNTIME LIBRARY EXCEPTION"),
-]
 
+
+def shipped_libraries():
+    """packaging/windows/libraries.list, the one list of the libraries the release ships: for each a
+    dict of name, folder, in, source words, and the phrases its notices must hold."""
+    libraries = []
+    for line in (REPO / "packaging" / "windows" / "libraries.list").read_text().splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        name, folder, inside, source, _notices, *phrases = line.split(" | ")
+        libraries.append({"name": name, "folder": folder, "in": inside, "source": source.split(),
+                          "phrases": phrases})
+    return libraries
+
+
+LIBRARIES = shipped_libraries()
+# The game's own licence, and each library with words its notice must hold.
+REQUIRED_NOTICES = [("Reefward", "Permission is hereby granted, free of charge")] + [
+    (library["name"], phrase) for library in LIBRARIES for phrase in library["phrases"]]
+SHIPPED_DLLS = sorted({library["in"] for library in LIBRARIES} - {"*", "reefward.exe"})
 
 class Release:
     """The two files under test, the zip unpacked once, and a wine prefix made when first needed."""
@@ -114,7 +119,7 @@ def test_zip_holds_the_game_its_data_and_a_read_me(release):
     if outside:
         fail("layout", f"entries outside the one folder Reefward/: {outside[:5]}")
     folder = release.folder
-    for required in ("reefward.exe", "libIL.dll", "README.txt", "licences/README.txt"):
+    for required in ("reefward.exe", *SHIPPED_DLLS, "README.txt", "licences/README.txt"):
         if not (folder / required).is_file():
             fail("layout", f"Reefward/{required} is missing")
     repo_models, shipped_models = REPO / "models", folder / "models"
@@ -141,23 +146,47 @@ def test_zip_holds_the_game_its_data_and_a_read_me(release):
 
 
 def index_entries(index_text):
-    """The licences index as {library: {"Version": ..., "In": ..., "Notice": [paths], "Source": ...}}."""
+    """The licences index as {library: {"Version": ..., "In": ..., "Notice": [paths], "Source": [paths]}}."""
     entries = {}
     for stanza in re.split(r"\r\n\r\n", index_text):
         fields = re.findall(r"^(Library|Version|In|Notice|Source): (.+)$", stanza.replace("\r", ""), re.M)
         if not fields or fields[0][0] != "Library":
             continue
-        entry = {"Notice": []}
+        entry = {"Notice": [], "Source": []}
         for field, value in fields[1:]:
-            if field == "Notice":
-                entry["Notice"].append(value)
+            if field in ("Notice", "Source"):
+                entry[field].append(value)
             else:
                 entry[field] = value
         entries[fields[0][1]] = entry
     return entries
 
 
-def test_licences_name_every_library_with_its_notice_and_devil_source(release):
+def archive_member(archive, suffix):
+    """The text of the one file in a tar archive whose path ends with suffix, or None."""
+    with tarfile.open(archive) as source:
+        for member in source.getmembers():
+            if member.isfile() and member.name.endswith(suffix):
+                return source.extractfile(member).read().decode("utf-8", errors="replace")
+    return None
+
+
+def check_patch_fits(archive, patch, step):
+    """Every file a patch changes is in the archive and holds the lines the patch takes out."""
+    changes = re.split(r"^--- a/(\S+)\n", patch.read_text(), flags=re.M)[1:]
+    if not changes:
+        fail(step, f"{patch.name} changes no file")
+    for path, hunk in zip(changes[0::2], changes[1::2]):
+        text = archive_member(archive, "/" + path)
+        if text is None:
+            fail(step, f"{patch.name} changes {path}, which {archive.name} does not hold")
+        removed = [line[1:] for line in hunk.splitlines() if line.startswith("-") and not line.startswith("---")]
+        missing = [line for line in removed if line not in text]
+        if missing:
+            fail(step, f"{patch.name} takes out lines {archive.name}'s {path} does not have: {missing}")
+
+
+def test_licences_name_every_library_with_its_notice_and_sources(release):
     licences = release.folder / "licences"
     index = licences / "README.txt"
     check_crlf(index, "licences index")
@@ -178,22 +207,37 @@ def test_licences_name_every_library_with_its_notice_and_devil_source(release):
     reefward_licence = licences / entries["Reefward"]["Notice"][0].replace("\\", "/")
     if text_of(reefward_licence).replace("\r\n", "\n") != (REPO / "LICENSE").read_text():
         fail("licences", "Reefward's licence is not the repository's LICENSE")
-    for library in ("DevIL", "libjpeg-turbo", "libpng", "libtiff", "zlib"):
-        if entries[library]["In"] != "libIL.dll":
-            fail("licences", f"{library} is in libIL.dll, the index says {entries[library]['In']!r}")
+    binaries = sorted(p.name for p in release.folder.iterdir() if p.suffix.lower() in (".exe", ".dll"))
+    for library in LIBRARIES:
+        said = entries[library["name"]]["In"]
+        if library["in"] == "*":
+            if sorted(said.split(", ")) != binaries:
+                fail("licences", f"{library['name']} is in every program and DLL shipped, {binaries}; "
+                                 f"the index says {said!r}")
+        elif said != library["in"]:
+            fail("licences", f"{library['name']} is in {library['in']}, the index says {said!r}")
 
-    devil = entries["DevIL"]
-    if "Source" not in devil:
-        fail("DevIL source", f"DevIL's entry names no source archive: {devil}")
-    archive = licences / devil["Source"].replace("\\", "/")
-    sha256 = re.search(r"sha256 ([0-9a-f]{64})", devil["Version"])
-    if not archive.is_file() or not sha256 or hashlib.sha256(archive.read_bytes()).hexdigest() != sha256[1]:
-        fail("DevIL source", f"{archive.name} is not in the zip or not the archive of {devil['Version']!r}")
-    with tarfile.open(archive) as source:
-        if not any(name.endswith("DevIL/src-IL/CMakeLists.txt") for name in source.getnames()):
-            fail("DevIL source", f"{archive.name} holds no src-IL build, which libIL.dll is built from")
-    if "replace the libil.dll beside reefward.exe" not in " ".join(index_text.lower().split()):
-        fail("DevIL relink", "the index does not tell to replace libIL.dll to use a changed DevIL")
+    # Each upstream archive the LGPL asks for, with its patch: the very files of the entry's version.
+    for library in (library for library in LIBRARIES if library["source"][0] == "archive"):
+        name, source = library["name"], library["source"]
+        step = f"{name} source"
+        entry = entries[name]
+        wanted = [source[1]] + ([source[3]] if len(source) > 3 and source[2] == "patch" else [])
+        shipped = [licences / path.replace("\\", "/") for path in entry["Source"]]
+        if [path.name for path in shipped] != wanted:
+            fail(step, f"{name}'s entry names the sources {entry['Source']}, expected {wanted}")
+        for path in shipped:
+            sha256 = re.search(rf"{re.escape(path.name)} sha256 ([0-9a-f]{{64}})", entry["Version"])
+            if not path.is_file() or not sha256 or hashlib.sha256(path.read_bytes()).hexdigest() != sha256[1]:
+                fail(step, f"{path.name} is not in the zip or not the file of {entry['Version']!r}")
+        archive = shipped[0]
+        dll = library["in"]
+        if not archive_member(archive, "/CMakeLists.txt"):
+            fail(step, f"{archive.name} holds no CMake build, which {dll} is built from")
+        if len(shipped) > 1:
+            check_patch_fits(archive, shipped[1], step)
+        if f"replace the {dll.lower()} beside reefward.exe" not in " ".join(index_text.lower().split()):
+            fail(f"{name} relink", f"the index does not tell to replace {dll} to use a changed {name}")
 
 
 def imports_check(folder):
@@ -206,14 +250,15 @@ def test_every_import_is_a_windows_dll_or_shipped(release):
     if result.returncode != 0:
         fail("imports", f"check-imports failed: {result.stdout}{result.stderr}")
     exe_imports = re.search(r"^reefward\.exe: (.*)$", result.stdout, re.M)[1].lower().split()
-    if "libil.dll" not in exe_imports:
-        fail("imports", f"reefward.exe does not load DevIL from libIL.dll, so it cannot be swapped: {exe_imports}")
-    # The same folder without libIL.dll must fail the check.
-    without = release.temp / "without libIL"
-    shutil.copytree(release.folder, without, ignore=shutil.ignore_patterns("models", "licences", "libIL.dll"))
-    result = imports_check(without)
-    if result.returncode == 0 or "libIL.dll" not in result.stderr:
-        fail("imports", f"check-imports passed a folder without libIL.dll: {result.stdout}{result.stderr}")
+    for dll in SHIPPED_DLLS:
+        if dll.lower() not in exe_imports:
+            fail("imports", f"reefward.exe does not load {dll} at run time, so it cannot be swapped: {exe_imports}")
+        # The same folder without that DLL must fail the check.
+        without = release.temp / f"without {dll}"
+        shutil.copytree(release.folder, without, ignore=shutil.ignore_patterns("models", "licences", dll))
+        result = imports_check(without)
+        if result.returncode == 0 or dll not in result.stderr:
+            fail("imports", f"check-imports passed a folder without {dll}: {result.stdout}{result.stderr}")
 
 
 def test_starts_from_another_folder_through_a_path_with_a_space_and_greek(release):
@@ -339,7 +384,7 @@ def test_silent_install_and_uninstall(release):
 
 
 TESTS = [test_zip_holds_the_game_its_data_and_a_read_me,
-         test_licences_name_every_library_with_its_notice_and_devil_source,
+         test_licences_name_every_library_with_its_notice_and_sources,
          test_every_import_is_a_windows_dll_or_shipped,
          test_starts_from_another_folder_through_a_path_with_a_space_and_greek,
          test_silent_install_and_uninstall]

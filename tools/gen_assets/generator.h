@@ -11,3 +11,4 @@ void writeFishAssets(const std::string& dir);
 void writeSceneTextures(const std::string& dir);
 void writeCausticFrames(const std::string& dir);
 void writeParticleSprites(const std::string& dir);
+void writeSounds(const std::string& dir);  // 16-bit WAV files under sounds/

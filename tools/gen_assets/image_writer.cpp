@@ -1,12 +1,13 @@
 // Writers for the generator's images: hand-made BMP and TIFF (byte-stable), JPEG through DevIL.
 #include "image_writer.h"
 
+#include "file_bytes.h"
+
 #include <IL/il.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <stdexcept>
 
 Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
@@ -33,23 +34,6 @@ double smoothstep(double edge0, double edge1, double v) {
 }
 
 static uint8_t toByte(double v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0)); }
-
-static void putLe16(std::vector<uint8_t>& out, unsigned v) {
-    out.push_back(v & 0xff);
-    out.push_back((v >> 8) & 0xff);
-}
-
-static void putLe32(std::vector<uint8_t>& out, unsigned v) {
-    putLe16(out, v & 0xffff);
-    putLe16(out, v >> 16);
-}
-
-static void writeFile(const std::vector<uint8_t>& bytes, const std::string& path) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) throw std::runtime_error("cannot write " + path);
-    size_t written = std::fwrite(bytes.data(), 1, bytes.size(), out);
-    if (std::fclose(out) != 0 || written != bytes.size()) throw std::runtime_error("cannot finish " + path);
-}
 
 void writeBmp(const Image& image, const std::string& path) {
     unsigned rowBytes = (image.width * 3 + 3) & ~3u;

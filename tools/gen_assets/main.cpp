@@ -1,4 +1,4 @@
-// Entry of the asset generator: writes every mesh and image the game reads into one directory.
+// Entry of the asset generator: writes every mesh, image and sound the game reads into one directory.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     std::string dir = argv[1];
     try {
         makeDirectory(dir);
-        for (const char* sub : {"/animation", "/caustics", "/particles"}) makeDirectory(dir + sub);
+        for (const char* sub : {"/animation", "/caustics", "/particles", "/sounds"}) makeDirectory(dir + sub);
         writeTerrain(dir);
         writeSceneryMeshes(dir);
         writeStone(dir);
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         writeSceneTextures(dir);
         writeCausticFrames(dir);
         writeParticleSprites(dir);
+        writeSounds(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_assets: %s\n", e.what());
         return 1;

@@ -1,0 +1,87 @@
+// The sound rules: the table of sounds, the group rule, the fog's fading and the listener's pose.
+#include "audio/sound_rules.h"
+
+#include "game/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The density of the scene's exponential-squared fog.
+constexpr float fogDensity = 0.05f;
+
+// The sea and the volcanoes are a bed under the player's own sounds, which stand out clearly above it.
+const SoundKind soundKinds[soundCount] = {
+    {"models/sounds/ambience.wav", true, false, 0.25f},
+    {"models/sounds/fountain.wav", true, true, 0.7f},
+    {"models/sounds/sparks.wav", true, true, 0.7f},
+    {"models/sounds/fish_bubbles.wav", true, true, 0.3f},
+    {"models/sounds/take.wav", false, true, 1.0f},
+    {"models/sounds/drop.wav", false, true, 0.9f},
+    {"models/sounds/vanish_small.wav", false, true, 1.0f},
+    {"models/sounds/vanish_medium.wav", false, true, 1.0f},
+    {"models/sounds/vanish_large.wav", false, true, 1.0f},
+    {"models/sounds/refused.wav", false, true, 0.8f},
+    {"models/sounds/trapdoor.wav", false, true, 1.0f},
+    {"models/sounds/freed.wav", false, true, 1.0f},
+    {"models/sounds/win.wav", false, false, 0.8f},
+};
+
+// The emitters of the glow fountain and of the sparks, where their particles start.
+constexpr int glowSettings = 0;
+constexpr int sparkSettings = 1;
+
+Vec3f vectorOf(const float position[3]) { return {position[0], position[1], position[2]}; }
+
+float length(const Vec3f& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+}  // namespace
+
+const SoundKind& soundKind(Sound sound) { return soundKinds[static_cast<int>(sound)]; }
+
+Sound vanishSound(int groupSize)
+{
+    if (groupSize >= 8) return Sound::vanishLarge;
+    if (groupSize >= 4) return Sound::vanishMedium;
+    return Sound::vanishSmall;
+}
+
+float distanceGain(float distance)
+{
+    const float depth = fogDensity * distance;
+    return std::exp(-depth * depth);
+}
+
+Listener listenerOf(const Camera& camera)
+{
+    const Vec3f towardFish = {camera.centre.x - camera.eye.x, camera.centre.y - camera.eye.y,
+                              camera.centre.z - camera.eye.z};
+    const float reach = length(towardFish);
+    // An eye on the fish itself has no direction of its own: keep looking along -z, as at the start.
+    const Vec3f forward = reach > 0.0f ? Vec3f{towardFish.x / reach, towardFish.y / reach, towardFish.z / reach}
+                                       : Vec3f{0.0f, 0.0f, -1.0f};
+    return {camera.eye, forward, camera.up};
+}
+
+Vec3f loopPosition(Sound loop, const Camera& camera)
+{
+    switch (loop) {
+    case Sound::fountain: return vectorOf(emitterSettings[glowSettings].position);
+    case Sound::sparks: return vectorOf(emitterSettings[sparkSettings].position);
+    default: return camera.centre;
+    }
+}
+
+float voiceGain(Sound sound, const Vec3f& position, const Listener& listener)
+{
+    const SoundKind& kind = soundKind(sound);
+    if (!kind.inWorld) return kind.gain;
+    const Vec3f apart = {position.x - listener.position.x, position.y - listener.position.y,
+                         position.z - listener.position.z};
+    return kind.gain * distanceGain(length(apart));
+}
+
+float masterGain(const Settings& settings)
+{
+    if (settings.muted) return 0.0f;
+    return std::clamp(settings.volume, 0.0f, 1.0f);
+}

@@ -1,0 +1,17 @@
+// Reading the game's sounds: 16-bit PCM WAV files, mono or stereo.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct WavSound {
+    int rate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;  // interleaved frames
+};
+
+// Reads the whole file; false (and sound left empty) unless it is 16-bit integer PCM with one or two
+// channels and a whole number of frames.
+bool readWav(const char* path, WavSound& sound);
+// The same from bytes already in memory.
+bool parseWav(const std::vector<unsigned char>& bytes, WavSound& sound);
