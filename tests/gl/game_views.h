@@ -17,6 +17,7 @@
 #include "render/geometry.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,6 +93,18 @@ inline std::vector<ViewCase> identityViews()
         views.push_back({"random view " + std::to_string(i), eye, plus(eye, towards)});
     }
     return views;
+}
+
+// The modelview matrix of the camera's view, as the frame sets it; the matrix stack left as it was.
+inline void cameraViewMatrix(GLdouble modelview[16])
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
+              camera.up.y, camera.up.z);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glPopMatrix();
 }
 
 // Loads the game's resources once and runs the emitters to the steady state they reach in play.
