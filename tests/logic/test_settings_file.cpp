@@ -163,8 +163,10 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
         // The key's own setting changed back, and only that one.
         EXPECT_FALSE(sameSettings(settings, changed)) << key.name << " did not write its setting";
         EXPECT_EQ(key.show(settings), key.show(Settings{})) << key.name;
-        for (int other = 0; other < settingKeyCount; ++other)
-            if (other != i) EXPECT_EQ(settingKeys[other].show(settings), settingKeys[other].show(changed)) << key.name;
+        for (int other = 0; other < settingKeyCount; ++other) {
+            if (other == i) continue;
+            EXPECT_EQ(settingKeys[other].show(settings), settingKeys[other].show(changed)) << key.name;
+        }
     }
 }
 
