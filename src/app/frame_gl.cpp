@@ -7,6 +7,8 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/particles.h"
+#include "game/pyramid.h"
+#include "game/session.h"
 #include "render/aids.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
@@ -26,6 +28,7 @@ bool transparencyOn() { return !settings.transparencyOff; }
 void updateAndDrawParticles()
 {
     sampleFrameTime(static_cast<float>(frameClock()));
+    countGameTime(frameDelta, pyramid.cleared);
     // In a pause the particles stay where they are, and the bubbles keep their burst settings.
     const bool running = !worldStopped();
     if (running) {
@@ -67,7 +70,7 @@ void drawFrame()
     updateMouseLook();
     updateMovement();
     // The ears follow the eye that this frame's picture is seen from.
-    updateSound(camera, settings, false);
+    updateSound(camera, settings, worldStopped());
     gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
               camera.up.x, camera.up.y, camera.up.z);
     // Sent under the view transform so the light stays fixed in the world.

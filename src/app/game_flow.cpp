@@ -1,9 +1,20 @@
-// The game's course: pausing.
+// The game's course: pausing, the win, new games and the controls screen.
 #include "app/game_flow.h"
 
+#include "app/camera.h"
+#include "assets/fish_animation.h"
 #include "core/frame_clock.h"
+#include "game/burst.h"
+#include "game/carry_bubble.h"
+#include "game/particles.h"
+#include "game/pyramid.h"
+#include "game/session.h"
+#include "render/caustics.h"
+#include "render/overlay.h"
 
 namespace {
+constexpr unsigned char enterKey = 13;
+
 // A letter in either case; Ctrl's forms are other keys.
 bool isLetter(unsigned char key, char lower) { return key == lower || key == lower - 'a' + 'A'; }
 }  // namespace
@@ -11,5 +22,38 @@ bool isLetter(unsigned char key, char lower) { return key == lower || key == low
 void pressGameKey(unsigned char key, bool withCtrl, float nowMs)
 {
     if (withCtrl) return;
-    if (isLetter(key, 'p')) setPausedByKey(!pausedByKey, nowMs);
+    const bool startKey = key == enterKey || isLetter(key, 'r');
+    if (startKey && (gameWon() || askingNewGame)) {
+        startNewGame(nowMs);
+    } else if (startKey) {
+        askingNewGame = true;
+    } else if (askingNewGame && isLetter(key, 'y')) {
+        startNewGame(nowMs);
+    } else if (askingNewGame && isLetter(key, 'n')) {
+        askingNewGame = false;
+    } else if (isLetter(key, 'p')) {
+        setPausedByKey(!pausedByKey, nowMs);
+    }
+}
+
+void toggleControls() { showControls = !showControls; }
+
+void startNewGame(float nowMs)
+{
+    // The pyramid first: it seeds the generator, and the bubble's colour is the next draw after its 385.
+    pyramid.startAgain();
+    putStartingBubbleOut();
+    camera = Camera{};
+    resetMouseLook();
+    // The bubble emitter starts at the fish, so after the camera.
+    restartParticles();
+    clearBursts();
+    restartFishAnimation();
+    restartCaustics();
+    session = GameSession{};
+    showControls = false;
+    askingNewGame = false;
+    hideDropMissCue();
+    setPausedByKey(false, nowMs);
+    restartFrameClock(nowMs);
 }

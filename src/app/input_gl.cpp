@@ -37,6 +37,7 @@ void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key, ctrlDown())
 void onSpecialKey(int code, int, int)
 {
     const int value = toggleSpecialKey(code);
+    if (code == GLUT_KEY_F1) toggleControls();
     if (code != GLUT_KEY_F3 || value < 0) return;
     if (value == 1) {
         glDisable(GL_TEXTURE_2D);

@@ -6,7 +6,6 @@
 #include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
-#include "game/random.h"
 #include "render/materials.h"
 
 #include <GL/gl.h>
@@ -64,9 +63,9 @@ void loadResources()
     glShadeModel(GL_SMOOTH);
     setUpLight();
 
-    initCarryBubble(-2.0f, 0.0f, 0.0f);
+    loadCarryBubbleMesh();
     useBubblePalette(settings.bubblePalette);
-    setBubbleColour(drawRandom() % bubbleColourCount + 1);
+    putStartingBubbleOut();
     assignMaterialColours();
 
     announce("Loading Caustics...\n");

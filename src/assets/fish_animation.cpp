@@ -27,6 +27,13 @@ void stepFishAnimation()
     }
 }
 
+void restartFishAnimation()
+{
+    fishFrameIndex = 0;
+    fishFrameTimer = 0.0f;
+    fishFrameReverse = false;
+}
+
 Wavorin::ObjStruct& currentFishFrame()
 {
     // Before the keyframes are loaded there is nothing to show; an empty mesh draws nothing.

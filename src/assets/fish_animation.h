@@ -12,4 +12,6 @@ extern bool fishFrameReverse;
 
 void loadFishAnimation();
 void stepFishAnimation();
+// A new game: the first keyframe, counting up from zero.
+void restartFishAnimation();
 Wavorin::ObjStruct& currentFishFrame();

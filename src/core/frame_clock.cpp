@@ -35,3 +35,10 @@ void setPause(bool& reason, bool paused, float nowMs)
 void setPausedByKey(bool paused, float nowMs) { setPause(pausedByKey, paused, nowMs); }
 
 void setPausedByFocus(bool paused, float nowMs) { setPause(pausedByFocus, paused, nowMs); }
+
+void restartFrameClock(float nowMs)
+{
+    frameDelta = 0.0f;
+    lastFrameTime = nowMs;
+    worldTimeMs = 0.0f;
+}

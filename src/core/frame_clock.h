@@ -21,3 +21,5 @@ bool worldStopped();
 // the first frame after a pause advances by one frame's time, not by the pause.
 void setPausedByKey(bool paused, float nowMs);
 void setPausedByFocus(bool paused, float nowMs);
+// A new game: the world's clock at zero with no time passed, and the next sample measures from nowMs.
+void restartFrameClock(float nowMs);

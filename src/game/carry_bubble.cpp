@@ -19,13 +19,26 @@ float placeOffPyramid(int draw)
 
 void initCarryBubble(float x, float y, float z)
 {
+    loadCarryBubbleMesh();
+    placeCarryBubble(x, y, z);
+}
+
+void loadCarryBubbleMesh() { carryBubble.mesh = Wavorin::ObjStruct("models/sphere.obj"); }
+
+void placeCarryBubble(float x, float y, float z)
+{
     carryBubble.x = x;
     carryBubble.y = y;
     carryBubble.z = z;
     carryBubble.selectionName = bubbleSelectionName;
     carryBubble.radius = 0.5f;
-    carryBubble.mesh = Wavorin::ObjStruct("models/sphere.obj");
     carryBubble.carried = false;
+}
+
+void putStartingBubbleOut()
+{
+    placeCarryBubble(-2.0f, 0.0f, 0.0f);
+    setBubbleColour(drawRandom() % bubbleColourCount + 1);
 }
 
 void setBubbleColour(BubbleColour type)

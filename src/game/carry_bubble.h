@@ -20,7 +20,13 @@ struct CarryBubble {
 
 extern CarryBubble carryBubble;  // defined with the other start-up statics
 
+// loadCarryBubbleMesh, then placeCarryBubble.
 void initCarryBubble(float x, float y, float z);
+void loadCarryBubbleMesh();
+// Free at (x, y, z), full size, with its selection name.
+void placeCarryBubble(float x, float y, float z);
+// Every game begins with the bubble free on the floor at (-2, 0, 0), in the colour of the next draw.
+void putStartingBubbleOut();
 void setBubbleColour(BubbleColour type);
 // After an accepted drop: reseed, then a new colour and a whole-numbered place off the pyramid.
 void putBubbleOut();

@@ -5,6 +5,7 @@
 #include "core/frame_clock.h"
 #include "game/burst.h"
 #include "game/pyramid.h"
+#include "game/session.h"
 #include "render/selection.h"
 
 #include <GL/gl.h>
@@ -32,6 +33,7 @@ void dropCarriedBubble()
         playSound(Sound::refused, {carryBubble.x, carryBubble.y, carryBubble.z});
         return;
     }
+    ++session.drops;
     // A group that goes is seen going, and heard.
     burstWhereEmptied(before, pyramid.bubbles, carryBubble.colour, worldTimeMs);
     const Vec3f landed = {placed[0] + pyramidSceneX, placed[1], placed[2]};

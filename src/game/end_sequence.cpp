@@ -6,6 +6,7 @@
 #include "game/random.h"
 #include "platform/oneshot_timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -86,4 +87,13 @@ void Pyramid::takeEndStep()
         stepCagedFish();
     }
     releaseOneShotTimer(timer);
+}
+
+// Past the rise and the swim off: from here on the fish only wanders.
+bool Pyramid::fishFreed() const { return trapdoorAngle > lastTrapdoorStep && fishY > -1.0 && fishZ < -3.0; }
+
+void Pyramid::rememberShutTrapdoor()
+{
+    const std::size_t corners = std::min<std::size_t>(trapdoorMesh.vertices.size(), trapdoorCornerFloats);
+    shutTrapdoorCorners.assign(trapdoorMesh.vertices.begin(), trapdoorMesh.vertices.begin() + static_cast<long>(corners));
 }

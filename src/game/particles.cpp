@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 ParticleSystem* glowEmitter = nullptr;
@@ -115,6 +116,28 @@ void aimBubbleEmitter(ParticleSystem& emitter, float x, float y, float z)
     emitter.emitterPosition[0] = x;
     emitter.emitterPosition[1] = y;
     emitter.emitterPosition[2] = z;
+}
+
+void restartParticles()
+{
+    for (const EmitterSettings& settings : emitterSettings) {
+        ParticleSystem* emitter = *settings.global;
+        if (emitter == nullptr) continue;
+        for (Particle* list : {emitter->activeList, emitter->freeList}) {
+            while (list != nullptr) {
+                Particle* next = list->next;
+                delete list;
+                list = next;
+            }
+        }
+        // What loading the sprite gave stays: its texture, the point sizes GL allows, its colour.
+        ParticleSystem fresh;
+        fresh.texture = emitter->texture;
+        fresh.maxPointSize = emitter->maxPointSize;
+        std::copy(emitter->plainColour, emitter->plainColour + 3, fresh.plainColour);
+        *emitter = fresh;
+        applyEmitterSettings(*emitter, settings);
+    }
 }
 
 void applyEmitterSettings(ParticleSystem& emitter, const EmitterSettings& settings)

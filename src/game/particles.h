@@ -59,6 +59,8 @@ extern ParticleSystem* smokeEmitter;
 extern ParticleSystem* bubbleEmitter;
 
 void createParticleSystems();
+// A new game: every emitter empty and as created, its sprite image kept.
+void restartParticles();
 void loadParticleTexture(ParticleSystem& emitter, const char* path);
 void updateParticles(ParticleSystem& emitter);
 void drawParticles(ParticleSystem& emitter);

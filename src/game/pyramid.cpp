@@ -4,6 +4,9 @@
 #include "game/bubble.h"
 #include "game/random.h"
 
+#include <algorithm>
+#include <utility>
+
 Pyramid::Pyramid(WithoutMeshes) { seedAndBuildBubbles(); }
 
 Vec3f Pyramid::cagedFishPlace() const
@@ -70,4 +73,16 @@ void Pyramid::buildBubbles()
             }
         }
     }
+}
+
+void Pyramid::startAgain()
+{
+    // Built as at the program's start, seeding the generator the same way; only the loaded meshes
+    // carry over, the door's corners put back shut.
+    Pyramid fresh{WithoutMeshes{}};
+    fresh.trapdoorMesh = std::move(trapdoorMesh);
+    fresh.cagedFishMesh = std::move(cagedFishMesh);
+    fresh.shutTrapdoorCorners = std::move(shutTrapdoorCorners);
+    std::copy(fresh.shutTrapdoorCorners.begin(), fresh.shutTrapdoorCorners.end(), fresh.trapdoorMesh.vertices.begin());
+    *this = std::move(fresh);
 }

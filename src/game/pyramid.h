@@ -39,6 +39,8 @@ struct Pyramid {
     double fishSpin = 0.0;
     bool cleared = false;
     int standingLevels = pyramidLevels;
+    // The trapdoor's corners as loaded, for the next game's shut door.
+    std::vector<float> shutTrapdoorCorners;
 
     // Loads the trapdoor and caged-fish meshes, seeds the generator from the clock, builds the bubbles.
     Pyramid();
@@ -67,6 +69,13 @@ struct Pyramid {
     void stepCagedFish();
     // One step of the end sequence, once per drawing while it runs and the world's clock does.
     void advanceEndSequence();
+    // The end sequence has let the caged fish go: the door is open and the fish has swum off.
+    bool fishFreed() const;
+    // Keeps the loaded trapdoor's corners, which the opening overwrites.
+    void rememberShutTrapdoor();
+    // A new game: everything as constructed (a new random pyramid, the door shut, the fish caged);
+    // the meshes stay loaded.
+    void startAgain();
 
 private:
     struct RuleOnly {};

@@ -25,6 +25,7 @@ Pyramid::Pyramid()
 {
     trapdoorMesh.loadObj("models/falltuer.obj");
     cagedFishMesh.loadTextured("models/fishMainChar.obj", "models/wavorin.bmp");
+    rememberShutTrapdoor();
     seedAndBuildBubbles();
 }
 

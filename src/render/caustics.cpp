@@ -3,7 +3,11 @@
 
 #include "assets/textures.h"
 
-int causticsFrame = 10;
+namespace {
+constexpr int startingCausticsFrame = 10;
+}
+
+int causticsFrame = startingCausticsFrame;
 bool causticsBackward = false;
 float causticsTimer = 0.0f;
 
@@ -25,4 +29,11 @@ void stepCausticsAnimation(float delta)
     } else if (causticsFrame == firstCausticsFrame) {
         causticsBackward = false;
     }
+}
+
+void restartCaustics()
+{
+    causticsFrame = startingCausticsFrame;
+    causticsBackward = false;
+    causticsTimer = 0.0f;
 }

@@ -7,5 +7,7 @@ extern float causticsTimer;
 
 // One call's animation step: at most one frame change, the excess time dropped.
 void stepCausticsAnimation(float delta);
+// A new game: frame 10 again, going up, the timer at zero.
+void restartCaustics();
 // With 1: the caustics pass; with anything else only the scene pass with that value.
 void drawCaustics(int causticsPass);

@@ -12,6 +12,8 @@ char fpsText[overlayTextSize] = {};
 int fpsFrameCount = 0;
 int fpsLastTime = 0;
 int overlayLineY = 0;
+bool showControls = false;
+bool askingNewGame = false;
 
 // Light enough to keep well over 4.5 : 1 against the black outline, whatever lies behind it.
 const float bubbleLineColour[3] = {0.35f, 0.75f, 1.0f};
@@ -21,6 +23,27 @@ const float outlineColour[3] = {0.0f, 0.0f, 0.0f};
 
 const char* const pausedByKeyText = "Paused - press P to go on";
 const char* const pausedByFocusText = "Paused - click the game to go on";
+const char* const newGameQuestion = "Start a new game? Enter or Y: yes, N: no";
+
+const ControlLine controlLines[controlLineCount] = {
+    {"mouse", "turn (left/right) and tilt (up/down) the view around the fish; mouse up raises the eye at every heading"},
+    {"W / S", "swim forward / back"},
+    {"A / D", "turn left / right (the Left arrow toggles a lasting right turn)"},
+    {"left click",
+     "pick up the free bubble when it is close, or drop the carried bubble where its ghost shows on the pyramid below"},
+    {"X (hold)", "clear the whole pyramid at once"},
+    {"P", "pause, and go on again"},
+    {"Enter or R", "new game (asks first while a game is on)"},
+    {"M", "sound off / on (mute)"},
+    {"F1", "show or hide these controls"},
+    {"F2", "frame-rate line"},
+    {"F3", "wireframe"},
+    {"F8", "view-frustum culling of the scenery"},
+    {"F9", "transparency off (caustics, particles, mirror and trapdoor drawn without blending)"},
+    {"Escape", "quit"},
+};
+const char* const controlsTitle = "Controls (F1 hides them)";
+const char* const controlsHint = "Press F1 for the controls";
 
 namespace {
 // Capitals at 2.6 % of the height: with the stroke the ink of a line is about 3 %.

@@ -1,5 +1,5 @@
-// The text overlay: bubbles left, the status column while a toggle is on, and the pause, in
-// outlined text that scales with the window.
+// The text overlay: bubbles left, the status column while a toggle is on, the pause, the win, the
+// new-game question and the controls screen, in outlined text that scales with the window.
 #pragma once
 
 constexpr int overlayTextSize = 64;
@@ -9,6 +9,11 @@ extern char fpsText[overlayTextSize];
 extern int fpsFrameCount;
 extern int fpsLastTime;
 extern int overlayLineY;
+
+// What the overlay shows besides the game's own state: the controls screen (F1) and the question
+// before a new game is started in the middle of one.
+extern bool showControls;
+extern bool askingNewGame;
 
 // Writes the bubble line for the number of live pyramid bubbles.
 void formatBubblesText(int liveBubbles);
@@ -41,6 +46,19 @@ extern const float outlineColour[3];
 // The world stands still: with P, or because the window lost the keyboard focus.
 extern const char* const pausedByKeyText;
 extern const char* const pausedByFocusText;
+extern const char* const newGameQuestion;
+
+// The controls, as the README's table lists them.
+struct ControlLine {
+    const char* input;
+    const char* effect;
+};
+constexpr int controlLineCount = 14;
+extern const ControlLine controlLines[controlLineCount];
+extern const char* const controlsTitle;
+// A game's first seconds of world time show a line that says where the controls are.
+extern const char* const controlsHint;
+constexpr float controlsHintSeconds = 8.0f;
 // A click that found no column below the fish: for a while one line says how to drop.
 constexpr const char* dropMissText = "Swim over the pyramid to drop the bubble";
 constexpr float dropMissMilliseconds = 2500.0f;

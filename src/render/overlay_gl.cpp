@@ -1,10 +1,12 @@
 // The text overlay: bubbles left at the bottom right, the status column at the top left, the
-// pause low in the middle.
+// win, the new-game question and the pause low in the middle, the controls hint at the bottom left,
+// the controls screen over it all.
 #include "render/overlay.h"
 
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/pyramid.h"
+#include "game/session.h"
 #include "render/selection.h"
 #include "render/stroke_font.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace {
 // The lowest message's baseline, as a share of the height: below the middle of the view, where the
 // pyramid and the fish are, and above the bottom line.
 constexpr float messageBaselineShare = 0.82f;
+constexpr float controlsScreenAlpha = 0.6f;
 // The miss cue's baseline as a share of the height, a little below the fish in the middle.
 constexpr float dropMissBaselineShare = 0.64f;
 
@@ -132,10 +136,16 @@ void addDropMissCue(TextBatch& batch, const OverlayTextSize& size)
             static_cast<float>(windowHeight) * dropMissBaselineShare, cueColour);
 }
 
-// The messages, centred one above the other, the last one lowest.
+// The win, the question and the pause, centred one above the other, the last one lowest.
 void addMessages(TextBatch& batch, const OverlayTextSize& size)
 {
     std::vector<std::string> lines;
+    if (gameWon()) {
+        char win[winLineCount][winLineSize];
+        formatWinLines(session, win);
+        lines.insert(lines.end(), std::begin(win), std::end(win));
+    }
+    if (askingNewGame) lines.emplace_back(newGameQuestion);
     if (pausedByKey)
         lines.emplace_back(pausedByKeyText);
     else if (pausedByFocus)
@@ -146,6 +156,57 @@ void addMessages(TextBatch& batch, const OverlayTextSize& size)
         const float x = (static_cast<float>(windowWidth) - textWidthUnits(line.c_str()) * size.unit) / 2;
         addText(batch, line.c_str(), x, baseline, messageColour);
         baseline += size.linePitch;
+    }
+}
+
+void addControlsHint(TextBatch& batch, const OverlayTextSize& size)
+{
+    if (session.seconds >= controlsHintSeconds) return;
+    addText(batch, controlsHint, size.margin + size.strokeWidth / 2 + size.outlineWidth,
+            static_cast<float>(windowHeight) - size.margin - inkBelow(size), statusColour);
+}
+
+void darkenScreen()
+{
+    if (pickFrame) return;
+    beginFlatDrawing();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, controlsScreenAlpha);
+    glRectf(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    endFlatDrawing();
+}
+
+// The README's table: inputs in one column, effects wrapped in the next, the block in the middle.
+void addControls(TextBatch& batch, const OverlayTextSize& size)
+{
+    float inputWidth = 0.0f;
+    for (const ControlLine& line : controlLines) inputWidth = std::max(inputWidth, textWidthUnits(line.input));
+    const float columnGap = 2.0f * fontCapUnits;
+    const float inkSide = size.strokeWidth / 2 + size.outlineWidth;
+    const float usable = (static_cast<float>(windowWidth) - 2 * (size.margin + inkSide)) / size.unit;
+    const float effectWidth = std::max(fontCapUnits, usable - inputWidth - columnGap);
+    std::vector<std::vector<std::string>> effects;
+    std::size_t lineCount = 2;  // the title and the empty line after it
+    for (const ControlLine& line : controlLines) {
+        effects.push_back(wrapText(line.effect, effectWidth));
+        lineCount += effects.back().size();
+    }
+    float longestEffect = 0.0f;
+    for (const std::vector<std::string>& lines : effects)
+        for (const std::string& line : lines) longestEffect = std::max(longestEffect, textWidthUnits(line.c_str()));
+    const float blockWidth = (inputWidth + columnGap + longestEffect) * size.unit;
+    const float left = std::max(size.margin + inkSide, (static_cast<float>(windowWidth) - blockWidth) / 2);
+    const float height = static_cast<float>(lineCount - 1) * size.linePitch + inkAbove(size) + inkBelow(size);
+    float baseline = std::max(size.margin, (static_cast<float>(windowHeight) - height) / 2) + inkAbove(size);
+    addText(batch, controlsTitle, left, baseline, messageColour);
+    baseline += 2 * size.linePitch;
+    for (int i = 0; i < controlLineCount; ++i) {
+        addText(batch, controlLines[i].input, left, baseline, messageColour);
+        for (const std::string& effect : effects[static_cast<std::size_t>(i)]) {
+            addText(batch, effect.c_str(), left + (inputWidth + columnGap) * size.unit, baseline, statusColour);
+            baseline += size.linePitch;
+        }
     }
 }
 }  // namespace
@@ -178,10 +239,17 @@ void drawOverlay()
 
     const OverlayTextSize size = currentSize();
     TextBatch batch;
-    addBubbleLine(batch, size);
-    addStatusColumn(batch, size);
-    addDropMissCue(batch, size);
-    addMessages(batch, size);
+    if (showControls) {
+        // The controls alone over the dimmed picture: the other lines would run into the table.
+        darkenScreen();
+        addControls(batch, size);
+    } else {
+        addBubbleLine(batch, size);
+        addStatusColumn(batch, size);
+        addControlsHint(batch, size);
+        addDropMissCue(batch, size);
+        addMessages(batch, size);
+    }
     drawBatch(batch);
 
     glPopMatrix();

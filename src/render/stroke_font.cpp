@@ -212,3 +212,25 @@ void appendTextTriangles(std::vector<float>& triangles, const char* text, float 
         pen += (glyph.width + fontGapUnits) * unit;
     }
 }
+
+std::vector<std::string> wrapText(const std::string& text, float maxUnits)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidthUnits(longer.c_str()) > maxUnits) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}

@@ -2,6 +2,7 @@
 // any size, so text keeps its proportion to the screen.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // Grid units: the baseline is at 0, capitals and ascenders reach 6, the x-height is 4, descenders
@@ -32,3 +33,6 @@ float textWidthUnits(const char* text);
 void appendTextTriangles(std::vector<float>& triangles, const char* text, float x, float baselineY, float unit,
                          float halfWidth);
 
+// The text broken at spaces into lines no wider than maxUnits; a word wider than that has a line of
+// its own.
+std::vector<std::string> wrapText(const std::string& text, float maxUnits);

@@ -5,6 +5,7 @@
 #include "app/keytable.h"
 #include "core/frame_clock.h"
 #include "game/pyramid.h"
+#include "game/session.h"
 #include "gl/gl_test_window.h"
 #include "render/scene.h"
 #include "render/stroke_font.h"
@@ -122,8 +123,10 @@ Pixels referenceOverlay(const std::vector<std::string>& columnLines)
     return readPixels();
 }
 
+// The frame's overlay with these toggles on, past the first seconds' controls hint.
 Pixels overlayWith(std::initializer_list<int> entries)
 {
+    session.seconds = controlsHintSeconds;
     clearKeyTable();
     for (int entry : entries) toggleSpecialKey(entry);
     startFrame();
@@ -222,6 +225,102 @@ TEST(Overlay, ThePauseSaysHowToGoOn)
         const auto isMessage = [](const unsigned char* p) { return near(p, messageColour); };
         EXPECT_GT(pixels.count(width / 4, height * 3 / 4, 3 * width / 4, height * 5 / 6, isMessage), 200) << c.line;
     }
+}
+
+// Centred lines, the last one's baseline at 82 % of the height, one pitch apart.
+void drawMessageLines(const std::vector<std::string>& lines)
+{
+    const OverlayTextSize size = overlayTextSizeFor(height);
+    float baseline = 0.82f * height - size.linePitch * static_cast<float>(lines.size() - 1);
+    inOverlayProjection([&] {
+        for (const std::string& line : lines) {
+            drawOverlayText(line.c_str(), (width - textWidthUnits(line.c_str()) * size.unit) / 2, baseline,
+                            messageColour);
+            baseline += size.linePitch;
+        }
+    });
+}
+
+// In a game's first seconds a line at the bottom left says where the controls are; then it goes.
+TEST(Overlay, TheFirstSecondsSayWhereTheControlsAre)
+{
+    const OverlayTextSize size = overlayTextSizeFor(height);
+    for (const float seconds : {0.0f, controlsHintSeconds - 0.1f}) {
+        startFrame();
+        session.seconds = seconds;
+        drawOverlay();
+        const Pixels pixels = readPixels();
+        referenceOverlay({});
+        inOverlayProjection([&] {
+            drawOverlayText(controlsHint, size.margin + size.strokeWidth / 2 + size.outlineWidth,
+                            height - size.margin - inkBelow(size), statusColour);
+        });
+        EXPECT_EQ(pixels.rgb, readPixels().rgb) << seconds;
+        EXPECT_GT(pixels.count(0, height * 9 / 10, width / 2, height, isWhite), 200) << seconds;
+    }
+    EXPECT_EQ(overlayWith({}).count(0, 0, width, height, isWhite), 0);
+}
+
+// Once the end sequence has freed the fish: the win, the drops and the time, and how to play again.
+TEST(Overlay, TheWinSaysWhatWasDoneAndHowToPlayAgain)
+{
+    const Pyramid saved = pyramid;
+    pyramid.clearPyramid();
+    while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
+    session.drops = 17;
+    session.playSeconds = 83.5f;
+    const Pixels pixels = overlayWith({});
+    referenceOverlay({});  // "Bubbles left: 0"
+    drawMessageLines({"You freed the fish!", "17 drops in 1:23", "Press Enter or R to play again"});
+    EXPECT_EQ(pixels.rgb, readPixels().rgb);
+    pyramid = saved;
+    session = GameSession{};
+    const auto isMessage = [](const unsigned char* p) { return near(p, messageColour); };
+    EXPECT_GT(pixels.count(width / 4, height / 2, 3 * width / 4, height * 5 / 6, isMessage), 600);
+}
+
+// Enter during a game: the question above the pause's line, when paused as well.
+TEST(Overlay, TheQuestionStandsAboveThePause)
+{
+    askingNewGame = true;
+    setPausedByKey(true, 0.0f);
+    const Pixels pixels = overlayWith({});
+    askingNewGame = false;
+    setPausedByKey(false, 0.0f);
+    referenceOverlay({});
+    drawMessageLines({newGameQuestion, pausedByKeyText});
+    EXPECT_EQ(pixels.rgb, readPixels().rgb);
+}
+
+// F1: the picture dimmed, the other lines gone, the title and every input of the README's table
+// down the left in the message colour, every line within the window.
+TEST(Overlay, TheControlsScreenListsEveryInputOverTheDimmedPicture)
+{
+    startFrame(1.0f, 1.0f, 1.0f);
+    session.seconds = 0.0f;
+    showControls = true;
+    drawOverlay();
+    const Pixels pixels = readPixels();
+    showControls = false;
+    session = GameSession{};
+    const unsigned char* corner = pixels.at(width - 1, height - 1);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(corner[c], 102, 2) << "the white picture dimmed to 40 %";
+    EXPECT_EQ(pixels.count(0, 0, width, height, isBubbleLine), 0);
+    // Rows holding the message colour come in one band per input, and one for the title.
+    const auto isMessage = [](const unsigned char* p) { return near(p, messageColour); };
+    int bands = 0, firstRow = -1, lastRow = -1;
+    bool inBand = false;
+    for (int y = 0; y < height; ++y) {
+        const bool any = pixels.count(0, y, width / 4, y + 1, isMessage) > 0;
+        if (any && !inBand) ++bands;
+        if (any && firstRow < 0) firstRow = y;
+        if (any) lastRow = y;
+        inBand = any;
+    }
+    EXPECT_EQ(bands, controlLineCount + 1);
+    EXPECT_GT(firstRow, 0);
+    EXPECT_LT(lastRow, height - 1);
+    EXPECT_GT(pixels.count(width / 4, 0, width, height, isWhite), 2000) << "the effects, in white";
 }
 
 TEST(Overlay, LeavesMatricesAndStateAsFoundAndLightingOn)

@@ -1,6 +1,7 @@
 // Dropping the carried bubble on the game's pyramid: refused, accepted, and the drop that clears it.
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
+#include "game/session.h"
 #include "logic/game_checks.h"
 
 #include <GL/gl.h>
@@ -47,6 +48,7 @@ protected:
 
 TEST_F(DropTest, ADropBesideThePyramidIsRefusedAndTheBubbleStaysCarried)
 {
+    session = GameSession{};
     for (const float x : {-2.0f, 4.4f, 14.6f}) {
         carryTo(x, 1.0f, 4.0f);
         dropCarriedBubble();
@@ -55,12 +57,15 @@ TEST_F(DropTest, ADropBesideThePyramidIsRefusedAndTheBubbleStaysCarried)
         EXPECT_FLOAT_EQ(carryBubble.x, x);
         EXPECT_EQ(carryBubble.colour, 3);
     }
+    EXPECT_EQ(session.drops, 0) << "a refused drop is no drop of the game's";
 }
 
 TEST_F(DropTest, AnAcceptedDropHandsTheColourOverAndPutsANewBubbleOut)
 {
+    session = GameSession{};
     carryTo(14.2f, 2.0f, 9.2f);
     dropCarriedBubble();
+    EXPECT_EQ(session.drops, 1) << "the win counts it";
     ASSERT_EQ(pyramid.bubbles.size(), 386u);
     EXPECT_FLOAT_EQ(pyramid.bubbles.back().x, 9.0f);
     EXPECT_FLOAT_EQ(pyramid.bubbles.back().y, 1.0f);

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,5 +199,51 @@ TEST(StrokeFont, PenMovesRightAndBaselineRowsGoDown)
     EXPECT_NEAR(right, 108.5f, 0.05f);
     EXPECT_NEAR(top, 37.5f, 0.05f);
     EXPECT_NEAR(bottom, 50.5f, 0.05f);
+}
+}  // namespace
+
+namespace {
+// The controls screen shows the README's table, row for row: a key added to one must go into the
+// other (controlLines in src/render/overlay.cpp).
+TEST(ControlsScreen, ListsTheReadmesTableRowForRow)
+{
+    std::ifstream readme("README.md");
+    ASSERT_TRUE(readme) << "run from the repository root";
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::string line;
+    bool inControls = false;
+    while (std::getline(readme, line)) {
+        if (line.rfind("## ", 0) == 0) inControls = line == "## Controls";
+        if (!inControls || line.rfind("| ", 0) != 0 || line == "| Input | Effect |") continue;
+        const std::size_t middle = line.find(" | ");
+        ASSERT_NE(middle, std::string::npos) << line;
+        rows.emplace_back(line.substr(2, middle - 2), line.substr(middle + 3, line.size() - middle - 5));
+    }
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(controlLineCount));
+    for (int i = 0; i < controlLineCount; ++i) {
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].first, controlLines[i].input) << i;
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].second, controlLines[i].effect) << i;
+    }
+}
+
+TEST(StrokeFont, WrapBreaksAtSpacesWithinTheWidth)
+{
+    const std::string text = "pick up the free bubble when it is close, or drop the carried bubble";
+    const float width = textWidthUnits("pick up the free bubble");
+    const std::vector<std::string> lines = wrapText(text, width);
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (const std::string& wrapped : lines) {
+        EXPECT_LE(textWidthUnits(wrapped.c_str()), width) << wrapped;
+        EXPECT_NE(wrapped.front(), ' ');
+        EXPECT_NE(wrapped.back(), ' ');
+        joined += (joined.empty() ? "" : " ") + wrapped;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(lines.front(), "pick up the free bubble");
+    // A word wider than the width stands on a line of its own; nothing is lost.
+    EXPECT_EQ(wrapText("a transparency b", textWidthUnits("transp")),
+              (std::vector<std::string>{"a", "transparency", "b"}));
+    EXPECT_TRUE(wrapText("", 10.0f).empty());
 }
 }  // namespace
