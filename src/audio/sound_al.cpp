@@ -133,6 +133,8 @@ bool startSound()
     if (!ready) {
         closeDevice();
         std::fputs("reefward: no sound device could be opened; the game runs without sound\n", stderr);
+        // Said now, not at exit: the Windows runtime may hold standard error back once it was redirected.
+        std::fflush(stderr);
         return false;
     }
     startMixing({std::begin(loopSounds), std::end(loopSounds)});
