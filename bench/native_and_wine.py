@@ -6,7 +6,8 @@ the Linux one does.
 Usage: python3 bench/native_and_wine.py BUILD_DIR WINDOWS_BUILD_DIR [--rounds N] [--intervals SECONDS]
        [--screen WIDTHxHEIGHT] [frame_bench options]
 Run from the repository root (both read models/ there); the wine prefix is made and booted in a
-temporary folder unless REEFWARD_WINEPREFIX names one."""
+temporary folder unless REEFWARD_WINEPREFIX names one. A named prefix whose server runs already (a
+test run's) is used as it is: only a server the benchmark started is stopped at the end."""
 import glob
 import os
 import re
@@ -15,6 +16,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import wineservers  # noqa: E402
 
 # One view's line: its name, then the game's median and its spread.
 VIEW_LINE = re.compile(r"^(\S.*?)\s+(\d+\.\d+) \[\s*\d+\.\d+\.\.\s*\d+\.\d+\]")
@@ -89,13 +93,15 @@ def main():
     os.close(write_end)
     with os.fdopen(read_end) as reported:
         display = ":" + reported.readline().strip()
-    prefix = os.environ.get("REEFWARD_WINEPREFIX", os.path.join(work, "prefix"))
+    prefix = os.path.realpath(os.environ.get("REEFWARD_WINEPREFIX", os.path.join(work, "prefix")))
     env = dict(os.environ, DISPLAY=display, WINEDEBUG="-all", WINEDLLOVERRIDES="winemenubuilder.exe=d",
-               WINEPREFIX=os.path.realpath(prefix), MESA_SHADER_CACHE_DIR=os.path.join(work, "shader-cache"),
-               LC_ALL="C.UTF-8")
+               WINEPREFIX=prefix, MESA_SHADER_CACHE_DIR=os.path.join(work, "shader-cache"), LC_ALL="C.UTF-8")
     prefix_script = os.path.join(os.path.dirname(__file__), "..", "tests", "windows", "wine-prefix")
+    # Starting a prefix ends whatever server already runs for it.
+    start_server = not wineservers(prefix)
     try:
-        subprocess.run(["bash", prefix_script, "start", prefix], check=True)
+        if start_server:
+            subprocess.run(["bash", prefix_script, "start", prefix], check=True)
         if seconds:
             commands = {"native": [os.path.join(build, "reefward")],
                         "wine": ["wine", os.path.join(windows_build, "reefward.exe")]}
@@ -105,7 +111,8 @@ def main():
                         "wine": ["wine", os.path.join(windows_build, "bench", "frame_bench.exe")] + rest}
             compare_views(commands, env, rounds)
     finally:
-        subprocess.run(["bash", prefix_script, "stop", prefix])
+        if start_server:
+            subprocess.run(["bash", prefix_script, "stop", prefix])
         xvfb.kill()
         xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)  # a prefix of its own is some hundreds of megabytes

@@ -4,6 +4,7 @@
 #include "app/keytable.h"
 #include "audio/sound.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 
@@ -119,8 +120,9 @@ void moveAlongView(float step, bool vertical)
 
 void turnByCursorOffset(int cursorX, int cursorY)
 {
-    const float dx = static_cast<float>(windowWidth / 2 - cursorX) / pixelsPerRadian;
-    const float dy = static_cast<float>(windowHeight / 2 - cursorY) / pixelsPerRadian;
+    const float dx = static_cast<float>(windowWidth / 2 - cursorX) / pixelsPerRadian * settings.mouseSensitivity;
+    const float upward = static_cast<float>(windowHeight / 2 - cursorY) / pixelsPerRadian * settings.mouseSensitivity;
+    const float dy = settings.invertVerticalLook ? -upward : upward;
     tiltEye(-dy);
     orbitEye(-dx);
     // Tilting back after the turn does not land on the old height exactly; it only has to keep
@@ -136,7 +138,7 @@ int centredWidth = 0;           // the window size when the pointer was centred
 int centredHeight = 0;
 MouseLookStep lastMouseLookStep = MouseLookStep::wait;
 
-MouseLookStep decideMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+MouseLookStep decideMouseLookStep(int fullWidth, int fullHeight, int createdWidth, int createdHeight,
                                   bool focused)
 {
     if (!focused) {
@@ -145,9 +147,9 @@ MouseLookStep decideMouseLookStep(int screenWidth, int screenHeight, int created
     }
     if (!mouseLookStarted) {
         if (windowWidth <= 0 || windowHeight <= 0) return MouseLookStep::wait;
-        const bool fillsScreen = windowWidth == screenWidth && windowHeight == screenHeight;
+        const bool fullSize = windowWidth == fullWidth && windowHeight == fullHeight;
         const bool resized = windowWidth != createdWidth || windowHeight != createdHeight;
-        if (!fillsScreen && !resized) return MouseLookStep::wait;
+        if (!fullSize && !resized) return MouseLookStep::wait;
         mouseLookStarted = true;
     }
     if (pointerCentred && windowWidth == centredWidth && windowHeight == centredHeight) return MouseLookStep::turn;
@@ -158,10 +160,10 @@ MouseLookStep decideMouseLookStep(int screenWidth, int screenHeight, int created
 }
 }  // namespace
 
-MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+MouseLookStep nextMouseLookStep(int fullWidth, int fullHeight, int createdWidth, int createdHeight,
                                 bool focused)
 {
-    lastMouseLookStep = decideMouseLookStep(screenWidth, screenHeight, createdWidth, createdHeight, focused);
+    lastMouseLookStep = decideMouseLookStep(fullWidth, fullHeight, createdWidth, createdHeight, focused);
     return lastMouseLookStep;
 }
 

@@ -7,7 +7,8 @@ void orbitEye(float angle);
 void tiltEye(float angle);
 void moveAlongView(float step, bool vertical);
 
-// Turns and tilts the view from a cursor position relative to the window centre (one pixel is 0.001 rad).
+// Turns and tilts the view from a cursor position relative to the window centre (one pixel is 0.001 rad
+// times the mouse sensitivity; the tilt the other way round with inverted vertical look).
 void turnByCursorOffset(int cursorX, int cursorY);
 // Mouse look runs only while the game's window has the keyboard focus; without it the pointer
 // belongs to the other windows. It starts once the window has its full-screen size. Each time it
@@ -15,10 +16,10 @@ void turnByCursorOffset(int cursorX, int cursorY);
 // frame only puts the pointer at the window centre: where the pointer was meanwhile is no movement
 // of the player's.
 enum class MouseLookStep { wait, centrePointer, turn };
-// The step for this frame, from the focus and the current window size against the screen's and the
-// size the window was created with (with several monitors full screen is one monitor, smaller than
-// the X screen).
-MouseLookStep nextMouseLookStep(int screenWidth, int screenHeight, int createdWidth, int createdHeight,
+// The step for this frame, from the focus and the current window size against its full size (the
+// screen's when full screen, the size asked for in a window) and the size it was created with (with
+// several monitors full screen is one monitor, smaller than the X screen).
+MouseLookStep nextMouseLookStep(int fullWidth, int fullHeight, int createdWidth, int createdHeight,
                                 bool focused);
 // The window was moved or hidden (minimised): the next frame with the focus centres the pointer again.
 void restartMouseLook();

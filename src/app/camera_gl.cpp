@@ -3,6 +3,7 @@
 
 #include "app/keytable.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
 #include "platform/key_places.h"
 #include "platform/pointer.h"
 
@@ -15,9 +16,12 @@ void updateMouseLook()
     if (!focused) releaseHeldKeys();
     // The movement keys count by their place as well; the keyboard is the game's only with the focus.
     holdKeysAtPlaces(focused ? keyPlacesDown() : 0u);
-    const MouseLookStep step =
-        nextMouseLookStep(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
-                          glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT), focused);
+    // A window is at its full size as soon as it shows at the size it was made with.
+    const bool fullScreen = settings.windowMode == WindowMode::fullScreen;
+    const MouseLookStep step = nextMouseLookStep(
+        glutGet(fullScreen ? GLUT_SCREEN_WIDTH : GLUT_INIT_WINDOW_WIDTH),
+        glutGet(fullScreen ? GLUT_SCREEN_HEIGHT : GLUT_INIT_WINDOW_HEIGHT), glutGet(GLUT_INIT_WINDOW_WIDTH),
+        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused);
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
         warpPointer(windowWidth / 2, windowHeight / 2);

@@ -1,22 +1,75 @@
-// Process entry: window, callbacks, fixed GL state, loading, then the freeglut main loop.
+// Process entry: the command line and the settings file, then the window, callbacks, fixed GL state,
+// loading and the freeglut main loop.
+#include "app/command_line.h"
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/startup.h"
 #include "audio/sound.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "platform/settings_location.h"
 #include "render/scene.h"
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int usageStatus = 2;
+
+// The settings of the file, then the command line's over them. Gives the status to end the process
+// with at once (help, version, a mistake on the command line), or -1 to play.
+int chooseSettings(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // A first reading decides, before the file is touched, whether there is a game to start at all.
+    Settings scratch;
+    const CommandLine commandLine = parseCommandLine(arguments, scratch);
+    const std::string settingsPath = settingsFilePath();
+    switch (commandLine.action) {
+    case CommandLineAction::showHelp: std::fputs(helpText(settingsPath).c_str(), stdout); return 0;
+    case CommandLineAction::showVersion: std::fputs(versionText().c_str(), stdout); return 0;
+    case CommandLineAction::refuse:
+        std::fprintf(stderr, "reefward: %s\n%s", commandLine.problem.c_str(), usageHint().c_str());
+        return usageStatus;
+    case CommandLineAction::play: break;
+    }
+    for (const std::string& complaint : readSettingsFile(settingsPath, settings))
+        std::fprintf(stderr, "%s\n", complaint.c_str());
+    parseCommandLine(arguments, settings);
+    return -1;
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    // Double-buffered RGBA with depth, stencil (the mirror) and multisampling, chosen before glutInit.
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL | GLUT_MULTISAMPLE);
-    glutInit(&argc, argv);
-    // Without a window manager full screen keeps the window's position, which is (1, 1) by default.
-    glutInitWindowPosition(0, 0);
+    const int status = chooseSettings(argc, argv);
+    if (status >= 0) return status;
+
+    // Double-buffered RGBA with depth, stencil (the mirror) and, unless turned off, multisampling;
+    // chosen before glutInit.
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL |
+                        (settings.multisampling ? GLUT_MULTISAMPLE : 0));
+    // The window system's own options (-display, -geometry) are no longer the game's: it has read
+    // every argument itself.
+    int windowSystemArgc = 1;
+    glutInit(&windowSystemArgc, argv);
+    if (settings.windowMode == WindowMode::fullScreen) {
+        // Without a window manager full screen keeps the window's position, which is (1, 1) by default.
+        glutInitWindowPosition(0, 0);
+    } else {
+        // Centred on the screen; a window manager may place it elsewhere.
+        const WindowSize size = settings.windowSize;
+        glutInitWindowSize(size.width, size.height);
+        glutInitWindowPosition(std::max(0, (glutGet(GLUT_SCREEN_WIDTH) - size.width) / 2),
+                               std::max(0, (glutGet(GLUT_SCREEN_HEIGHT) - size.height) / 2));
+    }
     glutCreateWindow("Reefward");
     // Full screen from the top-left corner makes window and screen pointer coordinates the same.
-    glutFullScreen();
+    if (settings.windowMode == WindowMode::fullScreen) glutFullScreen();
 
     glutKeyboardFunc(onKeyDown);
     glutKeyboardUpFunc(onKeyUp);

@@ -3,6 +3,7 @@
 
 #include "assets/fish_animation.h"
 #include "assets/textures.h"
+#include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/random.h"
@@ -64,6 +65,7 @@ void loadResources()
     setUpLight();
 
     initCarryBubble(-2.0f, 0.0f, 0.0f);
+    useBubblePalette(settings.bubblePalette);
     setBubbleColour(drawRandom() % bubbleColourCount + 1);
     assignMaterialColours();
 

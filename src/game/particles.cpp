@@ -5,6 +5,7 @@
 #include "core/frame_clock.h"
 #include "game/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -130,3 +131,20 @@ void applyEmitterSettings(ParticleSystem& emitter, const EmitterSettings& settin
     copyVector(emitter.flowVelocity, settings.flowVelocity);
     emitter.spread = settings.spread;
 }
+
+void plainPointColour(const unsigned char* rgb, int width, int height, float out[3])
+{
+    const int texels = std::max(0, width) * std::max(0, height);
+    int brightest = 0;
+    for (int i = 0; i < texels * 3; ++i) brightest = std::max(brightest, static_cast<int>(rgb[i]));
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < texels && brightest > 0; ++i) {
+        const unsigned char* texel = rgb + 3 * i;
+        if (2 * std::max({texel[0], texel[1], texel[2]}) < brightest) continue;
+        for (int c = 0; c < 3; ++c) sum[c] += texel[c];
+    }
+    const double top = std::max({sum[0], sum[1], sum[2]});
+    for (int c = 0; c < 3; ++c) out[c] = top > 0.0 ? static_cast<float>(sum[c] / top) : 1.0f;
+}
+
+float plainPointSize(float spriteSize) { return std::max(2.0f, spriteSize / 5.0f); }

@@ -26,6 +26,8 @@ struct ParticleSystem {
     float acceleration[3] = {0.0f, 0.0f, 0.0f};
     float flowVelocity[3] = {0.0f, 0.0f, 0.0f};
     float spread = 1.0f;
+    // Where point sprites are missing: the colour of the sprite's lit part, for plain points.
+    float plainColour[3] = {1.0f, 1.0f, 1.0f};
 };
 
 // The settings one emitter is created with.
@@ -65,5 +67,13 @@ void randomUnitVector(float out[3]);
 // point-sprite extensions; false when anything is missing, and particles are then drawn as plain
 // points (said once per run on standard error). Needs a current GL context.
 bool fetchPointParameterEntryPoints(void* (*lookUp)(const char* name));
+// The colour a plain point stands in for a sprite with: the mean of the image's texels at least half
+// as bright as its brightest (the lit core, not the black surround), scaled so its brightest channel
+// is full, since one plain point covers far fewer pixels than the overlapping sprites it replaces.
+// rgb holds width x height tightly packed 8-bit texels; an all-black image gives white.
+void plainPointColour(const unsigned char* rgb, int width, int height, float out[3]);
+// A plain point's size in pixels for a sprite of that size: sprites shrink with distance and are
+// soft at the edge, so a plain point is a fifth of the sprite, but never under 2 pixels.
+float plainPointSize(float spriteSize);
 // The frame's re-aiming of the bubble emitter at the fish: two random draws, fixed settings.
 void aimBubbleEmitter(ParticleSystem& emitter, float x, float y, float z);

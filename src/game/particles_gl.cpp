@@ -68,6 +68,7 @@ void loadParticleTexture(ParticleSystem& emitter, const char* path)
     emitter.maxPointSize = largestPointSize();
 
     const RgbImage image = readImageRgb(path, IL_BMP);
+    plainPointColour(image.pixels.get(), image.width, image.height, emitter.plainColour);
     glEnable(GL_TEXTURE_2D);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
     glGenTextures(1, &emitter.texture);
@@ -102,13 +103,25 @@ void drawParticles(ParticleSystem& emitter)
         // Each sprite gets the whole image across its square.
         glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, GL_TRUE);
         glEnable(GL_POINT_SPRITE_ARB);
+        glPointSize(emitter.pointSize);
+        glColor3f(1.0f, 1.0f, 1.0f);
+    } else {
+        // A plain point would take the one texel under the last texture coordinate, the sprite's
+        // black surround, and vanish: it gets the sprite's colour, untextured and unlit (the
+        // texture stood in for the light), at a fixed size.
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glPointSize(std::min(plainPointSize(emitter.pointSize), emitter.maxPointSize));
+        glColor3fv(emitter.plainColour);
     }
-    glPointSize(emitter.pointSize);
-    glColor3f(1.0f, 1.0f, 1.0f);
     static std::vector<float> positions;
     positions.clear();
     for (const Particle* particle = emitter.activeList; particle != nullptr; particle = particle->next)
         positions.insert(positions.end(), particle->position, particle->position + 3);
     sendPoints(positions);
-    if (pointSpritesAvailable) glDisable(GL_POINT_SPRITE_ARB);
+    if (pointSpritesAvailable)
+        glDisable(GL_POINT_SPRITE_ARB);
+    else
+        glPopAttrib();
 }

@@ -5,56 +5,126 @@
 #include "core/settings.h"
 #include "game/pyramid.h"
 #include "render/selection.h"
+#include "render/stroke_font.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 namespace {
-constexpr int columnX = 20;
-constexpr int columnLineHeight = 15;
+// The miss cue's baseline as a share of the height, a little below the fish in the middle.
+constexpr float dropMissBaselineShare = 0.64f;
 
-void drawText(const char* text, void* font)
+// Texts of one frame, drawn together: every outline first, then every fill, so no line's outline
+// covers the strokes of a line next to it.
+struct TextBatch {
+    struct Run {
+        std::size_t first, count;  // fill triangles' corners
+        const float* colour;
+    };
+    std::vector<float> outlines;
+    std::vector<float> fills;
+    std::vector<Run> runs;
+};
+
+OverlayTextSize currentSize() { return overlayTextSizeFor(windowHeight); }
+
+void addText(TextBatch& batch, const char* text, float x, float baselineY, const float colour[3])
 {
-    if (pickFrame) {
-        // Nothing is drawn in a pick; the raster position still moves on as the characters would move it.
-        glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(glutBitmapLength(font, reinterpret_cast<const unsigned char*>(text))),
-                 0.0f, nullptr);
-        return;
+    // The line's raster position counts in a pick as GL's selection counts it; set in every frame,
+    // a pick leaves GL as a drawn frame does.
+    setRasterPosition(x, baselineY);
+    if (pickFrame) return;
+    const OverlayTextSize size = currentSize();
+    appendTextTriangles(batch.outlines, text, x, baselineY, size.unit, size.strokeWidth / 2 + size.outlineWidth);
+    const std::size_t first = batch.fills.size() / 2;
+    appendTextTriangles(batch.fills, text, x, baselineY, size.unit, size.strokeWidth / 2);
+    batch.runs.push_back({first, batch.fills.size() / 2 - first, colour});
+}
+
+void sendTriangles(const std::vector<float>& corners, std::size_t first, std::size_t count)
+{
+    if (count == 0) return;
+    glVertexPointer(2, GL_FLOAT, 0, corners.data());
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+// Flat colour in window pixels whatever the frame left on: no depth test (the scene's depths say
+// nothing about the overlay), no fog, lighting, texture, culling of the flipped projection's
+// faces, or outline mode of the wireframe toggle.
+void beginFlatDrawing()
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    for (GLenum capability : {GL_DEPTH_TEST, GL_FOG, GL_LIGHTING, GL_TEXTURE_2D, GL_CULL_FACE, GL_BLEND,
+                              GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST})
+        glDisable(capability);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+}
+
+void endFlatDrawing()
+{
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+void drawBatch(const TextBatch& batch)
+{
+    if (batch.runs.empty()) return;
+    beginFlatDrawing();
+    glColor3fv(outlineColour);
+    sendTriangles(batch.outlines, 0, batch.outlines.size() / 2);
+    for (const TextBatch::Run& run : batch.runs) {
+        glColor3fv(run.colour);
+        sendTriangles(batch.fills, run.first, run.count);
     }
-    for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+    endFlatDrawing();
 }
 
-void drawColumnLine(const char* text)
+void addBubbleLine(TextBatch& batch, const OverlayTextSize& size)
 {
-    setRasterPosition(static_cast<float>(columnX), static_cast<float>(overlayLineY));
-    drawText(text, GLUT_BITMAP_8_BY_13);
-    overlayLineY += columnLineHeight;
+    formatBubblesText(pyramid.countLiveBubbles());
+    // Anchored for three digits, so the line keeps its place as the count shrinks.
+    const float x = static_cast<float>(windowWidth) - size.margin - overlayTextWidth("Bubbles left: 000", size);
+    addText(batch, bubblesText, x, static_cast<float>(windowHeight) - size.margin - inkBelow(size), bubbleLineColour);
 }
 
-void drawStatusColumn()
+void addColumnLine(TextBatch& batch, const char* text, const OverlayTextSize& size)
 {
-    if (!settings.showFrameRate && !settings.wireframe && !settings.frustumCulling &&
-        !settings.transparencyOff)
+    addText(batch, text, size.margin + size.strokeWidth / 2 + size.outlineWidth, static_cast<float>(overlayLineY),
+            statusColour);
+    overlayLineY += static_cast<int>(size.linePitch);
+}
+
+void addStatusColumn(TextBatch& batch, const OverlayTextSize& size)
+{
+    if (!settings.showFrameRate && !settings.wireframe && !settings.frustumCulling && !settings.transparencyOff)
         return;
-    overlayLineY = columnLineHeight;
-    glColor3f(1.0f, 1.0f, 1.0f);
-    drawColumnLine("Reefward");
+    overlayLineY = static_cast<int>(size.margin + inkAbove(size));
+    addColumnLine(batch, "Reefward", size);
     if (settings.showFrameRate) {
         countFrameForRate(glutGet(GLUT_ELAPSED_TIME));
-        drawColumnLine(fpsText);
+        addColumnLine(batch, fpsText, size);
     }
-    if (settings.wireframe) drawColumnLine("-> WireFrame an");
-    if (settings.frustumCulling) drawColumnLine("-> View Frustum Culling an");
-    if (settings.transparencyOff) drawColumnLine("-> Transparenz aus");
+    if (settings.wireframe) addColumnLine(batch, "-> WireFrame an", size);
+    if (settings.frustumCulling) addColumnLine(batch, "-> View Frustum Culling an", size);
+    if (settings.transparencyOff) addColumnLine(batch, "-> Transparenz aus", size);
 }
+
 // Centred just below the fish, where the player looks.
-void drawDropMissCue()
+void addDropMissCue(TextBatch& batch, const OverlayTextSize& size)
 {
     if (!dropMissCueShown(lastFrameTime)) return;
-    const int width = glutBitmapLength(GLUT_BITMAP_HELVETICA_18, reinterpret_cast<const unsigned char*>(dropMissText));
-    glColor3f(1.0f, 0.85f, 0.2f);
-    setRasterPosition(static_cast<float>((windowWidth - width) / 2), static_cast<float>(windowHeight / 2 + 100));
-    drawText(dropMissText, GLUT_BITMAP_HELVETICA_18);
+    static const float cueColour[3] = {1.0f, 0.85f, 0.2f};
+    addText(batch, dropMissText, (static_cast<float>(windowWidth) - textWidthUnits(dropMissText) * size.unit) / 2,
+            static_cast<float>(windowHeight) * dropMissBaselineShare, cueColour);
 }
 }  // namespace
 
@@ -70,19 +140,26 @@ void beginOverlayProjection()
     glMatrixMode(GL_MODELVIEW);
 }
 
+void drawOverlayText(const char* text, float x, float baselineY, const float colour[3])
+{
+    TextBatch batch;
+    addText(batch, text, x, baselineY, colour);
+    drawBatch(batch);
+}
+
 void drawOverlay()
 {
     glDisable(GL_LIGHTING);
-    glColor3f(0.0f, 0.4f, 1.0f);
     glPushMatrix();
     glLoadIdentity();
     beginOverlayProjection();
 
-    formatBubblesText(pyramid.countLiveBubbles());
-    setRasterPosition(static_cast<float>(windowWidth - 160), static_cast<float>(windowHeight - 25));
-    drawText(bubblesText, GLUT_BITMAP_HELVETICA_18);
-    drawStatusColumn();
-    drawDropMissCue();
+    const OverlayTextSize size = currentSize();
+    TextBatch batch;
+    addBubbleLine(batch, size);
+    addStatusColumn(batch, size);
+    addDropMissCue(batch, size);
+    drawBatch(batch);
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

@@ -52,6 +52,12 @@ def live_processes(belongs, timeout=0):
         time.sleep(0.1)
 
 
+def wineservers(prefix):
+    """The wineservers running for a prefix, named by its real path (as tests/windows/wine-prefix gives it)."""
+    return live_processes(lambda pid, fields, name: name.startswith("wineserver")
+                          and environment_of(pid).get("WINEPREFIX") == prefix)
+
+
 def wine_prefix():
     """The wine prefix the Windows runs share. The test driver (tests/windows) boots it once and keeps
     its wineserver running, so a game starts in well under a second, and the prefix's own processes
@@ -61,13 +67,39 @@ def wine_prefix():
         fail("start", "a Windows build needs REEFWARD_WINEPREFIX, the prefix the driver booted "
                       "(bash scripts/test-windows sets it)")
     prefix = os.path.realpath(prefix)  # as tests/windows/wine-prefix gives it to the server
-    servers = live_processes(lambda pid, fields, name: name.startswith("wineserver")
-                             and environment_of(pid).get("WINEPREFIX") == prefix)
-    if not servers:
+    if not wineservers(prefix):
         # A game would start a server of its own, with the test's display and clock, and the
         # prefix's processes would then outlive the test.
         fail("start", f"no wineserver runs for {prefix}: tests/windows/wine-prefix start {prefix}")
     return prefix
+
+
+def wine_environment(prefix, workdir):
+    """What a Windows build runs with under wine: the shared prefix, quiet, no menu entries."""
+    return dict(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="winemenubuilder.exe=d", LC_ALL="C.UTF-8",
+                MESA_SHADER_CACHE_DIR=os.path.join(workdir, "mesa-shader-cache"))
+
+
+def run_without_display(binary, args, timeout=120, env=None):
+    """Runs the game (under wine for a .exe) with no display in its environment, to its end; gives
+    the finished process with its standard output and error as text."""
+    binary = os.path.abspath(binary)
+    command = [binary] + list(args)
+    run_env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    workdir = tempfile.mkdtemp(prefix="reefward-e2e-")
+    run_env["XDG_CONFIG_HOME"] = os.path.join(workdir, "config")
+    if binary.lower().endswith(".exe"):
+        run_env.update(wine_environment(wine_prefix(), workdir))
+        command = ["wine"] + command
+    run_env.update(env or {})
+    try:
+        result = subprocess.run(command, env=run_env, capture_output=True, timeout=timeout)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    # The Windows runtime ends its lines with CR LF.
+    return subprocess.CompletedProcess(result.args, result.returncode,
+                                       result.stdout.decode(errors="replace").replace("\r\n", "\n"),
+                                       result.stderr.decode(errors="replace").replace("\r\n", "\n"))
 
 
 class Image:
@@ -138,6 +170,25 @@ class Image:
         return hits
 
 
+# The "Bubbles left" line: light blue strokes on a black outline at the bottom right.
+BUBBLE_LINE_COLOUR = (89, 191, 255)
+
+
+def is_bubble_line(p):
+    return all(abs(a - b) < 40 for a, b in zip(p[:2], BUBBLE_LINE_COLOUR[:2])) and p[2] > 215
+
+
+def bubble_line_region(width, height):
+    """Where the bubble line lies on a screen of that size, and nothing else the overlay draws."""
+    return (width * 6 // 10, height * 9 // 10, width - width * 6 // 10, height - height * 9 // 10)
+
+
+def bubble_line_pixels(image):
+    """The pixels of the bubble line's strokes."""
+    x0, y0, w, h = bubble_line_region(image.width, image.height)
+    return frozenset((x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if is_bubble_line(image.pixel(x, y)))
+
+
 class XConnection:
     """One X connection of our own for the pointer and the screen: a request takes well under a
     millisecond (a whole screen tens), where starting xdotool or import takes tens to hundreds, and
@@ -187,6 +238,25 @@ class XConnection:
         rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
         return Image(width, height, bytes(rgb))
 
+    def watch_new_windows(self):
+        """From now on the server tells this connection of every window made on the screen."""
+        event_mask, substructure_notify = 0x800, 0x80000
+        self.sock.sendall(struct.pack("<BxHIII", 2, 4, self.root, event_mask, substructure_notify))  # ChangeWindowAttributes
+
+    def windows_made(self):
+        """The windows made since watch_new_windows, up to a round trip now."""
+        self.sock.sendall(struct.pack("<BxH", 43, 1))  # GetInputFocus
+        made = []
+        while True:
+            message = self._read(32)
+            if message[0] == 0:
+                fail("x connection", f"X error {message[1]} while watching for new windows")
+            if message[0] == 1:  # the reply: every event sent before it has come
+                self._read(struct.unpack("<I", message[4:8])[0] * 4)
+                return made
+            if message[0] & 0x7F == 16:  # CreateNotify
+                made.append(struct.unpack("<I", message[8:12])[0])
+
     def warp(self, x, y):
         """Moves the pointer to (x, y) on the screen."""
         self.sock.sendall(struct.pack("<BxHIIhhHHhh", 41, 6, 0, self.root, 0, 0, 0, 0, x, y))  # WarpPointer
@@ -205,7 +275,7 @@ class Game:
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
-                 pointer_at=None, env=None, window_manager=None):
+                 pointer_at=None, env=None, window_manager=None, watch_windows=False):
         self.binary = os.path.abspath(binary)
         self.wine = self.binary.lower().endswith(".exe")
         self.cwd = cwd or os.getcwd()
@@ -217,6 +287,9 @@ class Game:
         # A window manager's command, started on the display before the game (None: no window manager).
         self.window_manager = window_manager
         self.window_manager_process = None
+        # A connection told of every window made from before the game starts (windows_made()).
+        self.watch_windows = watch_windows
+        self.window_watcher = None
         self.display = f":{display}" if display is not None else None
         self.faketime = faketime
         self.size = size
@@ -274,23 +347,28 @@ class Game:
         if self.window_manager:
             self._start_window_manager()
         if self.pointer_at:
-            self.pointer_holder = XConnection(self.display)
+            self.pointer_holder = self._connection_past_the_reset()
             self.pointer_holder.warp(*self.pointer_at)
             if self.pointer_holder.location() != tuple(self.pointer_at):
                 fail("start", f"the pointer did not go to {self.pointer_at}")
+        if self.watch_windows:
+            self.window_watcher = self._connection_past_the_reset()
+            self.window_watcher.watch_new_windows()
         command = [self.binary] + self.args
         wine_env = {}
         if self.wine:
             self.wine_prefix = wine_prefix()
-            wine_env = dict(WINEPREFIX=self.wine_prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="winemenubuilder.exe=d",
-                            LC_ALL="C.UTF-8", MESA_SHADER_CACHE_DIR=os.path.join(self.workdir, "mesa-shader-cache"))
+            wine_env = wine_environment(self.wine_prefix, self.workdir)
             if self.faketime:
                 # Wine compares file times to see whether the prefix needs updating: they stay true.
                 wine_env["NO_FAKE_STAT"] = "1"
             command = ["wine"] + command
-        # A sound device that plays to nowhere, as on a machine whose sound nobody listens to; a test
-        # of the sound names its own (ALSOFT_DRIVERS, ALSOFT_CONF in env).
-        game_env = {**self.env, **wine_env, "ALSOFT_DRIVERS": "null", **self.extra_env}
+        # The player's own settings file must not change what a test sees: an empty configuration
+        # folder unless the test gives one (the wine prefix has none of its own). A sound device that
+        # plays to nowhere, as on a machine whose sound nobody listens to; a test of the sound names
+        # its own (ALSOFT_DRIVERS, ALSOFT_CONF in env).
+        game_env = {**self.env, "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"), **wine_env,
+                    "ALSOFT_DRIVERS": "null", **self.extra_env}
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
@@ -300,6 +378,21 @@ class Game:
             command, cwd=self.cwd, env=game_env, stdout=subprocess.PIPE,
             stderr=open(self.stderr_path, "wb"), start_new_session=True)
         threading.Thread(target=self._read_output, daemon=True).start()
+
+    def _connection_past_the_reset(self):
+        """A connection of our own that lasts: Xvfb resets when its last client leaves (xdpyinfo just
+        did) and drops a connection made meanwhile, so one that fails its first round trip is made again."""
+        for _ in range(10):
+            connection = None
+            try:
+                connection = XConnection(self.display)
+                connection.location()
+                return connection
+            except (OSError, TestFailure):
+                if connection:
+                    connection.close()
+                time.sleep(0.3)
+        fail("start", f"no lasting connection to {self.display}")
 
     def _start_window_manager(self):
         """Xvfb resets when its last client leaves (xdpyinfo just did) and turns away a client that
@@ -364,6 +457,8 @@ class Game:
                                if os.path.exists(os.path.join("/dev/shm", name))]
         if self.pointer_holder:
             self.pointer_holder.close()
+        if self.window_watcher:
+            self.window_watcher.close()
         if self.window_manager_process:
             self.window_manager_process.kill()
             self.window_manager_process.wait()
@@ -487,6 +582,10 @@ class Game:
         """The window that holds the keyboard focus (xdotool's view of it), or None."""
         result = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
         return int(result.stdout.split()[0]) if result.returncode == 0 and result.stdout.split() else None
+
+    def windows_made(self):
+        """The windows made on the display since the game started (needs watch_windows)."""
+        return self.window_watcher.windows_made()
 
     def x_connection(self):
         """A connection of our own to the X server: a quick pointer and quick screenshots."""

@@ -1,6 +1,10 @@
 """The game beside other windows under a real window manager: the pointer is the game's only while
 its window has the focus, a key let go elsewhere is let go in the game too, and the view does not
-jump when the focus comes back or the window moves."""
+jump when the focus comes back or the window moves; a key held as the window is minimised is let
+go there."""
+import contextlib
+import os
+import signal
 import subprocess
 import time
 
@@ -21,12 +25,17 @@ def moved_columns(before, after):
     return sum(abs(a - b) > 3 for a, b in zip(silhouette(before, VIEW_COLUMNS), silhouette(after, VIEW_COLUMNS)))
 
 
-def wait_for_focus(game, window, step, timeout=20):
+def wait_until(condition, step, what, timeout=20):
     deadline = time.time() + timeout
-    while game.focused_window() != window:
+    while not condition():
         if time.time() > deadline:
-            fail(step, f"window {window} did not get the focus (it is on {game.focused_window()})")
+            fail(step, what())
         time.sleep(0.1)
+
+
+def wait_for_focus(game, window, step, timeout=20):
+    wait_until(lambda: game.focused_window() == window, step,
+               lambda: f"window {window} did not get the focus (it is on {game.focused_window()})", timeout)
 
 
 def picks(game):
@@ -126,8 +135,7 @@ def test_a_key_let_go_in_another_window_is_let_go_in_the_game(binary):
             game.key_up("a")  # let go while the other window has the keyboard
         try:
             expect_no_turning(game, "key let go in the other window")
-            game.xdotool("windowactivate", game_window)
-            wait_for_focus(game, game_window, "focus back")
+            activate(game, game_window, "focus back")
             expect_no_turning(game, "after the focus came back")
         finally:
             if other:
@@ -135,23 +143,74 @@ def test_a_key_let_go_in_another_window_is_let_go_in_the_game(binary):
                 other.wait()
 
 
+def viewable(game, window):
+    info = subprocess.run(["xwininfo", "-id", str(window)], env=game.env, capture_output=True, text=True).stdout
+    return "Map State: IsViewable" in info
+
+
+@contextlib.contextmanager
+def stopped(game):
+    """Holds the game still: what the window manager does meanwhile reaches it all at once, before
+    it draws another frame."""
+    os.killpg(game.process.pid, signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        os.killpg(game.process.pid, signal.SIGCONT)
+
+
+def minimise(game, window, step):
+    """Minimises the window and waits until it is hidden and without the focus."""
+    game.xdotool("windowminimize", window)
+    wait_until(lambda: game.focused_window() != window and not viewable(game, window), step,
+               lambda: "the game's window kept the focus or stayed on the screen")
+
+
+def activate(game, window, step):
+    game.xdotool("windowactivate", window)
+    wait_for_focus(game, window, step)
+
+
+def restore_stopped(game, window, step):
+    """Restores the window with the game held still until the window manager has shown it and given
+    it the focus. Under wine the game takes the focus itself when the window manager offers it, so
+    there only until it is shown."""
+    with stopped(game):
+        game.xdotool("windowactivate", window)
+        wait_until(lambda: viewable(game, window) and (game.wine or game.focused_window() == window), step,
+                   lambda: "the game's window did not come back")
+    wait_for_focus(game, window, step)
+
+
 def test_no_turn_after_minimise_and_restore(binary):
     with Game(binary, faketime=START, window_manager=WINDOW_MANAGER) as game:
         game_window, before = focused_start(game)
-        game.xdotool("windowminimize", game_window)
-        deadline = time.time() + 20
-        while game.focused_window() == game_window:
-            if time.time() > deadline:
-                fail("minimise", "the game's window kept the focus")
-            time.sleep(0.1)
+        minimise(game, game_window, "minimise")
         for point in FAR_FROM_THE_CENTRE:
             game.move_pointer(*point)
             time.sleep(0.3)
-        game.xdotool("windowactivate", game_window)
-        wait_for_focus(game, game_window, "restore")
+        activate(game, game_window, "restore")
         time.sleep(1.5)
         expect_still(game, before, "restore")
         expect_mouse_look(game, "mouse look after restore")
+
+        # A turn key held as the window is minimised and let go while it is hidden, where the game
+        # hears no release and draws no frame to notice the lost focus. The game is held still
+        # while the window manager minimises and restores it: a frame drawn between its moving the
+        # focus and hiding or showing the window would let the key go by itself, and the hiding
+        # alone has to.
+        turning_from = game.screenshot()
+        game.key_down("a")
+        try:
+            game.wait_for_shot(lambda shot: moved_columns(turning_from, shot) > 50, 30, 0.2, "held key",
+                               "holding A did not turn the view")
+            with stopped(game):
+                minimise(game, game_window, "minimise with a key held")
+        finally:
+            game.key_up("a")
+        restore_stopped(game, game_window, "restore after the key was let go")
+        game.wait_for_picture(step="restore after the key was let go")  # black until the first frame
+        expect_no_turning(game, "restore after the key was let go")
 
 
 def window_content(shot, left, top, width=1280, height=720):

@@ -5,11 +5,9 @@ import shutil
 import tempfile
 import time
 
-from harness import Game, fail, run
+from harness import Game, bubble_line_pixels, fail, run
 
 WIDTH, HEIGHT = 1280, 720
-# "Bubbles left: %d" at the bottom right, drawn in (0, 0.4, 1).
-COUNT_REGION = (WIDTH - 165, HEIGHT - 45, 165, 30)
 # Seen from in front of the pyramid, looking down at it: where the upright door stands and the
 # freed fish rises and swims off.
 DOOR_REGION = (470, 40, 280, 120)
@@ -24,20 +22,10 @@ def kept(image, step):
     return path
 
 
-def is_count_text(rgb):
-    r, g, b = rgb
-    return b > 220 and r < 40 and 70 < g < 135
-
-
 def is_fish_skin(rgb):
     """The freed fish's orange against water, door and sand."""
     r, g, b = rgb
     return r > 150 and r > g + 40 and g > b + 30
-
-
-def count_text_pixels(image):
-    x0, y0, w, h = COUNT_REGION
-    return frozenset((x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if is_count_text(image.pixel(x, y)))
 
 
 def fish_pixels(image):
@@ -85,7 +73,7 @@ def test_take_carry_drop_and_free_the_fish(binary):
     with Game(binary, faketime="2026-12-14 12:00:00") as game:
         game.wait_for_output("Loading Animations...", timeout=120, step="loading")
         start = game.wait_for_picture(timeout=90)
-        start_count = count_text_pixels(start)
+        start_count = bubble_line_pixels(start)
         if not start_count:
             fail("overlay", f"no bubble count at the bottom right ({kept(start, 'overlay')})")
 
@@ -118,7 +106,7 @@ def test_take_carry_drop_and_free_the_fish(binary):
         printed = len(game.output())
         game.click(1)
         deadline = time.time() + 60
-        while count_text_pixels(game.screenshot()) == count_text_pixels(over):
+        while bubble_line_pixels(game.screenshot()) == bubble_line_pixels(over):
             if time.time() > deadline:
                 fail("drop", f"the bubble count did not change after the drop ({kept(over, 'drop')})")
             time.sleep(0.3)
@@ -137,7 +125,7 @@ def test_take_carry_drop_and_free_the_fish(binary):
         time.sleep(0.3)
         game.key_up("x")
         first = game.screenshot()
-        if len(count_text_pixels(first)) >= len(start_count):
+        if len(bubble_line_pixels(first)) >= len(start_count):
             fail("clear", f"the count still shows three digits after X ({kept(first, 'clear')})")
         closed_red = standing.mean(*DOOR_REGION)[0]
         deadline = time.time() + 120

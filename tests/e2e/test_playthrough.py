@@ -5,7 +5,7 @@ import os
 import subprocess
 import time
 
-from harness import Game, fail, run
+from harness import Game, bubble_line_pixels, fail, run
 from test_startup import check_loading_lines, escape_ends_with_status_zero
 
 # The calendar second the game starts in. The pyramid seeds its colours from the clock, so the
@@ -203,21 +203,8 @@ def ring_share(image, colour, radius_low, radius_high, centre=(WIDTH // 2, HEIGH
     return hits / total
 
 
-OVERLAY_REGION = (WIDTH - 165, HEIGHT - 45, 165, 30)
-
-
-def is_overlay_text(p):
-    return p[2] > 220 and p[0] < 40 and 70 < p[1] < 135
-
-
-def overlay_text(image):
-    """The pixels of the "Bubbles left" line."""
-    x0, y0, w, h = OVERLAY_REGION
-    return {(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if is_overlay_text(image.pixel(x, y))}
-
-
 def overlay_text_right_edge(image):
-    return max((x for x, _ in overlay_text(image)), default=None)
+    return max((x for x, _ in bubble_line_pixels(image)), default=None)
 
 
 def inside(boxes, x, y):
@@ -263,11 +250,11 @@ class Play:
 
     def wait_for_overlay_change(self, before, step, timeout=30):
         """Waits until the "Bubbles left" line reads differently (one digit is enough)."""
-        text = overlay_text(before)
+        text = bubble_line_pixels(before)
         deadline = time.time() + timeout
         while True:
             now = self.shot()
-            if len(text ^ overlay_text(now)) >= 8:
+            if len(text ^ bubble_line_pixels(now)) >= 8:
                 return now
             if time.time() > deadline:
                 self.fail(step, f"the 'Bubbles left' line did not change within {timeout} s")

@@ -92,13 +92,5 @@ def test_the_first_frame_is_the_waters_colour(binary):
             fail("first frame", f"open water in the first frame is {set(top)}, not the water's colour {WATER}")
 
 
-def test_an_argument_of_its_own_changes_nothing(binary):
-    with Game(binary, args=["--no-such-option", "level2"]) as game:
-        check_loading_lines(game, "loading with arguments")
-        game.wait_for_picture(timeout=60)
-        escape_ends_with_status_zero(game)
-
-
 if __name__ == "__main__":
-    run([test_loads_fills_the_screen_and_quits_on_escape, test_an_argument_of_its_own_changes_nothing,
-         test_the_first_frame_is_the_waters_colour])
+    run([test_loads_fills_the_screen_and_quits_on_escape, test_the_first_frame_is_the_waters_colour])

@@ -7,7 +7,9 @@ FOG = (26, 140, 153)  # the fog and clear colour (0.1, 0.55, 0.6) in 8 bits
 CENTRE = (640, 360)
 FREE_BUBBLE_COLUMNS = range(330, 450)   # the free bubble at (-2, 0, 0), seen from the start
 PYRAMID_REGION = (1190, 300, 90, 120)   # the pyramid's nearest bubble at the right edge
-STATUS_COLUMN = (15, 0, 300, 64)        # title and three lines, 15 pixels apart
+# The status column's title and three lines at 720 rows: baselines 33 rows down, then every 31.
+STATUS_COLUMN = (5, 0, 520, 140)
+STATUS_BASELINES = [33 + 31 * i for i in range(5)]
 
 
 def near_fog(pixel, tolerance=8):
@@ -51,8 +53,8 @@ def white_pixels(shot, region):
 
 
 def white_per_line(shot, lines):
-    """White pixels above each baseline of the status column (rows 15, 30, ...), descenders left out."""
-    return [white_pixels(shot, (15, 15 * (i + 1) - 10, 300, 10)) for i in range(lines)]
+    """White pixels of each line of the status column, between its capitals' top and its baseline."""
+    return [white_pixels(shot, (5, baseline - 18, 520, 17)) for baseline in STATUS_BASELINES[:lines]]
 
 
 def wait_until_running(game):

@@ -252,6 +252,24 @@ protected:
         return frame;
     }
 
+    // Fills colour, depth and stencil with one value each that no frame leaves everywhere (a frame
+    // clears depth to 1 and stencil to 0), leaving the GL state as it was.
+    static Frame markBuffers()
+    {
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_SCISSOR_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glDrawBuffer(GL_BACK);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(~0u);
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClearDepth(0.999);
+        glClearStencil(0x5A);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glPopAttrib();
+        return frameNow();
+    }
+
     std::vector<std::uint32_t> pickView(const ExactView& view, bool exact, int x, int y)
     {
         prepare(view, exact);
@@ -345,7 +363,9 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
 }
 
 // A pick works out its hit records without GL: it clears and draws nothing, so every pixel of the
-// frame buffer stays as the frame before it left it, and so does the GL state a frame leaves.
+// frame buffer stays as it was, and so does the GL state a frame leaves. The buffers hold marks no
+// frame leaves before the pick: a pick that drew the frame, or only its text, again over the frame
+// just drawn would leave the same pixels.
 TEST_F(ExactDrawing, APickLeavesEveryPixelAndTheFrameState)
 {
     const int pickPoints[][2] = {{testWindowWidth / 2, testWindowHeight / 2}, {testWindowWidth / 4, testWindowHeight / 3}};
@@ -353,9 +373,10 @@ TEST_F(ExactDrawing, APickLeavesEveryPixelAndTheFrameState)
         SCOPED_TRACE(view.view.name);
         const Frame drawn = drawView(view, true);
         for (const auto& point : pickPoints) {
+            const Frame marked = markBuffers();
             pickView(view, true, point[0], point[1]);
             const Frame afterPick = frameNow();
-            EXPECT_EQ(differingPixels(drawn, afterPick), 0) << "pick at " << point[0] << ", " << point[1];
+            EXPECT_EQ(differingPixels(marked, afterPick), 0) << "pick at " << point[0] << ", " << point[1];
             // Culling tests the placements against the pick's own narrow region, so another one
             // may set the last material.
             if (!view.view.culling)

@@ -1,4 +1,5 @@
-// The text overlay read back as pixels, compared with the same texts drawn at the expected places.
+// The text overlay read back as pixels: its lines at their places against the same texts drawn
+// where they belong, its size and contrast over any background, and over geometry close to the eye.
 #include "render/overlay.h"
 
 #include "app/keytable.h"
@@ -6,13 +7,15 @@
 #include "game/pyramid.h"
 #include "gl/gl_test_window.h"
 #include "render/scene.h"
+#include "render/stroke_font.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -37,12 +40,19 @@ struct Pixels {
     }
 };
 
-bool isBlue(const unsigned char* p) { return p[0] < 20 && p[1] > 90 && p[1] < 115 && p[2] > 240; }
-bool isWhite(const unsigned char* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
+bool near(const unsigned char* p, const float colour[3])
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(p[c] - colour[c] * 255.0f) > 8.0f) return false;
+    return true;
+}
+bool isBubbleLine(const unsigned char* p) { return near(p, bubbleLineColour); }
+bool isWhite(const unsigned char* p) { return near(p, statusColour); }
 bool isLit(const unsigned char* p) { return p[0] > 0 || p[1] > 0 || p[2] > 0; }
 
-// The frame as the driver leaves it for the overlay: depth test on, fog on, textures off, lighting on.
-void startFrame()
+// The frame as the driver leaves it for the overlay: depth test on, fog on, textures off, lighting
+// on, back faces culled.
+void startFrame(float r = 0.0f, float g = 0.0f, float b = 0.0f)
 {
     windowWidth = width;
     windowHeight = height;
@@ -55,12 +65,13 @@ void startFrame()
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     applyFog();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(r, g, b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -76,35 +87,38 @@ Pixels readPixels()
     return pixels;
 }
 
-// Draws text with its baseline at x pixels from the left and y pixels down from the top.
-void drawReferenceText(const std::string& text, int x, int yFromTop, void* font, const float colour[3])
+// Runs draw with the overlay's projection current, as drawOverlay has it.
+template <typename Draw>
+void inOverlayProjection(Draw draw)
 {
-    glColor3fv(colour);
-    glRasterPos2i(x, height - yFromTop);
-    for (char c : text) glutBitmapCharacter(font, static_cast<unsigned char>(c));
+    glPushMatrix();
+    glLoadIdentity();
+    beginOverlayProjection();
+    draw();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 
-// The overlay as it should look, drawn in a plain bottom-up pixel projection.
+// The overlay as it should look: the bubble line at the bottom right with room for three digits,
+// the column from the top left, one line pitch apart in whole pixel rows.
 Pixels referenceOverlay(const std::vector<std::string>& columnLines)
 {
     startFrame();
-    glDisable(GL_LIGHTING);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, width, 0.0, height);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const float blue[3] = {0.0f, 0.4f, 1.0f};
-    const float white[3] = {1.0f, 1.0f, 1.0f};
+    const OverlayTextSize size = overlayTextSizeFor(height);
     char bubbleLine[64];
     std::snprintf(bubbleLine, sizeof bubbleLine, "Bubbles left: %d", pyramid.countLiveBubbles());
-    drawReferenceText(bubbleLine, width - 160, height - 25, GLUT_BITMAP_HELVETICA_18, blue);
-    int y = 15;
-    for (const std::string& line : columnLines) {
-        drawReferenceText(line, 20, y, GLUT_BITMAP_8_BY_13, white);
-        y += 15;
-    }
-    glEnable(GL_LIGHTING);
+    inOverlayProjection([&] {
+        drawOverlayText(bubbleLine, width - size.margin - overlayTextWidth("Bubbles left: 000", size),
+                        height - size.margin - inkBelow(size), bubbleLineColour);
+        const float x = size.margin + size.strokeWidth / 2 + size.outlineWidth;
+        int baseline = static_cast<int>(size.margin + inkAbove(size));
+        for (const std::string& line : columnLines) {
+            drawOverlayText(line.c_str(), x, static_cast<float>(baseline), statusColour);
+            baseline += static_cast<int>(size.linePitch);
+        }
+    });
     return readPixels();
 }
 
@@ -119,12 +133,13 @@ Pixels overlayWith(std::initializer_list<int> entries)
     return pixels;
 }
 
-TEST(Overlay, OnlyTheBlueBubbleLineWhileAllTogglesAreOff)
+TEST(Overlay, OnlyTheBubbleLineWhileAllTogglesAreOff)
 {
     const Pixels pixels = overlayWith({});
-    // Helvetica 18 from 160 pixels left of the right edge, baseline 25 above the bottom edge.
-    EXPECT_GT(pixels.count(width - 160, height - 45, width, height - 20, isBlue), 50);
-    EXPECT_EQ(pixels.count(0, 0, width, height - 45, isLit), 0);
+    const OverlayTextSize size = overlayTextSizeFor(height);
+    const int lineTop = static_cast<int>(height - size.margin - inkBelow(size) - inkAbove(size));
+    EXPECT_GT(pixels.count(width / 2, lineTop, width, height, isBubbleLine), 200);
+    EXPECT_EQ(pixels.count(0, 0, width, lineTop, isLit), 0);
     EXPECT_EQ(pixels.count(0, 0, width, height, isWhite), 0);
     EXPECT_EQ(pixels.rgb, referenceOverlay({}).rgb);
 }
@@ -132,10 +147,13 @@ TEST(Overlay, OnlyTheBlueBubbleLineWhileAllTogglesAreOff)
 TEST(Overlay, TransparencyOffShowsTheTitleAndItsLine)
 {
     const Pixels pixels = overlayWith({transparencyOffEntry});
-    // Title on the row ending at 15, the line on the row ending at 30, nothing beneath.
-    EXPECT_GT(pixels.count(20, 2, 20 + 8 * 8, 16, isWhite), 20);
-    EXPECT_GT(pixels.count(20, 17, 20 + 8 * 18, 31, isWhite), 20);
-    EXPECT_EQ(pixels.count(0, 32, width / 2, height - 50, isLit), 0);
+    const OverlayTextSize size = overlayTextSizeFor(height);
+    const int firstBaseline = static_cast<int>(size.margin + inkAbove(size));
+    const int pitch = static_cast<int>(size.linePitch);
+    // The title's capitals above the first baseline, the line's above the second, nothing beneath.
+    EXPECT_GT(pixels.count(0, firstBaseline - pitch / 2, width / 2, firstBaseline, isWhite), 20);
+    EXPECT_GT(pixels.count(0, firstBaseline + pitch / 2, width / 2, firstBaseline + pitch, isWhite), 20);
+    EXPECT_EQ(pixels.count(0, firstBaseline + 2 * pitch, width / 2, height / 2, isLit), 0);
     EXPECT_EQ(pixels.rgb, referenceOverlay({"Reefward", "-> Transparenz aus"}).rgb);
 }
 
@@ -162,10 +180,31 @@ TEST(Overlay, ActiveTogglesArePackedInOrder)
     EXPECT_EQ(fpsFrameCount, 1);
 }
 
-TEST(Overlay, LeavesMatricesAsFoundAndLightingOn)
+// A drop with no column below: the cue's line is centred a little below the fish, in its yellow.
+TEST(Overlay, TheMissCueIsCentredBelowTheFish)
+{
+    lastFrameTime = 1000.0f;
+    showDropMissCue(lastFrameTime);
+    const Pixels pixels = overlayWith({});
+    hideDropMissCue();
+    const Pixels reference = referenceOverlay({});
+    const OverlayTextSize size = overlayTextSizeFor(height);
+    const float cueColour[3] = {1.0f, 0.85f, 0.2f};
+    inOverlayProjection([&] {
+        drawOverlayText(dropMissText, (width - textWidthUnits(dropMissText) * size.unit) / 2, 0.64f * height, cueColour);
+    });
+    EXPECT_EQ(pixels.rgb, readPixels().rgb);
+    EXPECT_NE(pixels.rgb, reference.rgb);
+    const auto isCue = [&](const unsigned char* p) { return near(p, cueColour); };
+    EXPECT_GT(pixels.count(width / 4, height / 2, 3 * width / 4, 2 * height / 3, isCue), 200);
+}
+
+TEST(Overlay, LeavesMatricesAndStateAsFoundAndLightingOn)
 {
     startFrame();
     glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT, GL_LINE);
+    glPolygonMode(GL_BACK, GL_LINE);
     GLint projectionDepth = 0;
     GLint modelviewDepth = 0;
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionDepth);
@@ -176,6 +215,15 @@ TEST(Overlay, LeavesMatricesAsFoundAndLightingOn)
 
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    GLint polygonModes[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+    EXPECT_EQ(polygonModes[0], GL_LINE);
+    EXPECT_EQ(polygonModes[1], GL_LINE);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glPolygonMode(GL_BACK, GL_FILL);
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
@@ -208,5 +256,98 @@ TEST(Overlay, ProjectionCountsRowsDownFromTheTop)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+// Inside the pyramid every pixel holds a bubble closer to the eye than the overlay's own depth
+// (0.5 in its projection, about two units away in the scene's): depth-tested, no text would show.
+TEST(Overlay, ShowsOverGeometryRightInFrontOfTheEye)
+{
+    startFrame();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glBegin(GL_QUADS);
+    glVertex3f(-10.0f, -10.0f, -1.1f);
+    glVertex3f(10.0f, -10.0f, -1.1f);
+    glVertex3f(10.0f, 10.0f, -1.1f);
+    glVertex3f(-10.0f, 10.0f, -1.1f);
+    glEnd();
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    drawOverlay();
+    const Pixels pixels = readPixels();
+    EXPECT_GT(pixels.count(width / 2, height / 2, width, height, isBubbleLine), 200);
+}
+
+double linear(double channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(const unsigned char* p)
+{
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Each text colour over dark, light and the game's own colours: the fill's strokes are at least
+// 2.5 % of the window high, and every pixel around them, outline or background, stands out from
+// the fill by at least 4.5 : 1.
+TEST(OverlayText, ReadsOverAnyBackgroundAtAFortiethOfTheHeight)
+{
+    const float backgrounds[][3] = {
+        {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.1f, 0.55f, 0.6f},  // black, white, the water
+        {0.8f, 0.75f, 0.6f}, {0.5f, 0.5f, 0.5f}, {1.0f, 1.0f, 0.3f},  // sand, grey, a bright yellow
+        {0.35f, 0.75f, 1.0f},                                         // the bubble line's own colour
+    };
+    const float* fills[] = {bubbleLineColour, statusColour};
+    const int baseline = height / 2;
+    for (const float* fill : fills) {
+        const unsigned char fillBytes[3] = {static_cast<unsigned char>(std::lround(fill[0] * 255.0f)),
+                                            static_cast<unsigned char>(std::lround(fill[1] * 255.0f)),
+                                            static_cast<unsigned char>(std::lround(fill[2] * 255.0f))};
+        for (const float* background : backgrounds) {
+            startFrame(background[0], background[1], background[2]);
+            const Pixels behind = readPixels();
+            inOverlayProjection([&] { drawOverlayText("Bubbles left: 385", 40.0f, baseline, fill); });
+            const Pixels pixels = readPixels();
+            // The fill: pixels of its colour within the box of what the drawing changed (over a
+            // background of the same colour the fill is told apart by its outline alone).
+            int boxLeft = width, boxRight = -1, boxTop = height, boxBottom = -1;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (std::equal(pixels.at(x, y), pixels.at(x, y) + 3, behind.at(x, y))) continue;
+                    boxLeft = std::min(boxLeft, x);
+                    boxRight = std::max(boxRight, x);
+                    boxTop = std::min(boxTop, y);
+                    boxBottom = std::max(boxBottom, y);
+                }
+            }
+            const auto insideBox = [&](int x, int y) {
+                return x > boxLeft && x < boxRight && y > boxTop && y < boxBottom;
+            };
+            const auto isFill = [&](int x, int y) { return insideBox(x, y) && near(pixels.at(x, y), fill); };
+            int top = height, bottom = -1, fillPixels = 0;
+            double lowestContrast = 21.0;
+            for (int y = 1; y < height - 1; ++y) {
+                for (int x = 1; x < width - 1; ++x) {
+                    if (!isFill(x, y)) continue;
+                    ++fillPixels;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            if (insideBox(x + dx, y + dy) && !isFill(x + dx, y + dy))
+                                lowestContrast = std::min(lowestContrast, contrast(luminance(fillBytes),
+                                                                                   luminance(pixels.at(x + dx, y + dy))));
+                }
+            }
+            const std::string what = "fill " + std::to_string(fill[0]) + " " + std::to_string(fill[1]) + " over " +
+                                     std::to_string(background[0]) + " " + std::to_string(background[1]);
+            EXPECT_GT(fillPixels, 200) << what;
+            EXPECT_GE(bottom - top + 1, 0.025 * height) << what;
+            EXPECT_GE(lowestContrast, 4.5) << what;
+        }
+    }
 }
 }  // namespace

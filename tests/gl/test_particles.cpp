@@ -213,13 +213,36 @@ TEST_F(ParticleDrawing, WithoutTheEntryPointsParticlesArePlainPointsAndOneLineSa
 
     resetDistanceAttenuation();
 
+    // Both halves are lit: the plain colour is their mean, its brightest channel full.
+    const Rgb plain = {255, static_cast<int>(255.0 * 120 / 125 + 0.5), static_cast<int>(255.0 * 50 / 125 + 0.5)};
     for (float distance : {2.0f, 20.0f}) {
         const FramePixels frame = drawOneParticleAt(distance);
         const Box box = drawnBox(frame);
-        // Full point size at any distance, one colour throughout.
-        EXPECT_NEAR(box.width(), 35, 1) << "at " << distance;
-        EXPECT_NEAR(box.height(), 35, 1) << "at " << distance;
+        // The same size at any distance, one colour throughout, and the texture left as it was.
+        EXPECT_NEAR(box.width(), plainPointSize(35.0f), 1) << "at " << distance;
+        EXPECT_NEAR(box.height(), plainPointSize(35.0f), 1) << "at " << distance;
         const int row = (box.bottom + box.top) / 2 * testWindowWidth;
-        EXPECT_TRUE(sameColour(frame.at(row + box.left + 1), frame.at(row + box.right - 1))) << "at " << distance;
+        EXPECT_TRUE(sameColour(frame.at(row + box.left), plain)) << "at " << distance;
+        EXPECT_TRUE(sameColour(frame.at(row + box.right), plain)) << "at " << distance;
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    }
+}
+
+TEST_F(ParticleDrawing, PlainPointsOfTheGamesSpritesShow)
+{
+    // The game's sprites are black around a lit core: a plain point showing the texel under the last
+    // texture coordinate is black, and the fountain's plume vanished under additive blending.
+    for (const char* sprite : {"models/particles/glowpart.bmp", "models/particles/redpart.bmp",
+                               "models/particles/smoke.bmp", "models/particles/bubble.bmp"}) {
+        glDeleteTextures(1, &emitter.texture);
+        loadParticleTexture(emitter, sprite);
+        fetchPointParameterEntryPoints(noEntryPoint);
+        resetDistanceAttenuation();
+        emitter.pointSize = 50.0f;
+        glTexCoord2f(0.0f, 0.0f);
+        const Box box = drawnBox(drawOneParticleAt(10.0f));
+        EXPECT_NEAR(box.width(), 10, 1) << sprite;
+        EXPECT_NEAR(box.pixels, 100, 20) << sprite;
     }
 }

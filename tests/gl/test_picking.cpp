@@ -135,11 +135,14 @@ protected:
         GLfloat before[16] = {};
         glGetFloatv(GL_PROJECTION_MATRIX, before);
         glMatrixMode(GL_MODELVIEW);
-        // A red picture on show; a green clear colour would show if the pick cleared and swapped.
+        // A red picture on show and a blue one behind it: a pick that swapped would show the blue,
+        // one that cleared and swapped the green clear colour.
         glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glutSwapBuffers();
         EXPECT_EQ(shownAt(centreX, centreY), 0xFF0000ul);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
         ::testing::internal::CaptureStdout();
         pickAt(centreX, centreY);

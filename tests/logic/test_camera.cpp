@@ -3,6 +3,7 @@
 
 #include "app/keytable.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 
@@ -31,9 +32,11 @@ protected:
         // Far from every probe unless a test puts it in the way.
         carryBubble.x = carryBubble.y = carryBubble.z = 100.0f;
         pyramid.standingLevels = pyramidLevels;
+        settings = Settings{};
     }
     void TearDown() override
     {
+        settings = Settings{};
         carryBubble = savedBubble;
         pyramid = savedPyramid;
         clearKeyTable();
@@ -170,6 +173,38 @@ TEST_F(CameraTest, TiltBeyondTwoAndAHalfIsTakenBackAtEveryHeading)
             EXPECT_LT(std::fabs(height), std::fabs(c.eyeHeight)) << c.what << ", heading " << quarter;
         }
     }
+}
+
+TEST_F(CameraTest, SensitivityScalesBothAnglesAndInversionFlipsOnlyTheTilt)
+{
+    struct Case {
+        const char* what;
+        float sensitivity;
+        bool inverted;
+        int right, up;  // pointer offset from the centre in pixels
+        float turn;     // radians the view turns right
+        float tilt;     // radians the eye swings up around the fish
+    };
+    const Case cases[] = {
+        {"the default", 1.0f, false, 200, 100, 0.2f, 0.1f},
+        {"two and a half times", 2.5f, false, 200, 100, 0.5f, 0.25f},
+        {"half, inverted", 0.5f, true, 200, 100, 0.1f, -0.05f},
+        {"inverted, pointer down", 1.0f, true, -300, -100, -0.3f, 0.1f},
+    };
+    for (const Case& c : cases) {
+        camera = Camera{};
+        settings.mouseSensitivity = c.sensitivity;
+        settings.invertVerticalLook = c.inverted;
+        turnByCursorOffset(screenWidth / 2 + c.right, screenHeight / 2 - c.up);
+        EXPECT_NEAR(camera.eye.x, -5.0f * std::sin(c.turn), 1e-5) << c.what;
+        EXPECT_NEAR(camera.eye.y, 5.0f * std::sin(c.tilt), 1e-5) << c.what;
+    }
+    // Taken back the same way round: inverted, a pointer moved down far lifts the eye past the limit.
+    camera = Camera{};
+    camera.eye.y = 2.4f;
+    settings.invertVerticalLook = true;
+    turnByCursorOffset(screenWidth / 2, screenHeight / 2 + 100);
+    EXPECT_LT(camera.eye.y, 2.4f);
 }
 
 TEST_F(CameraTest, TurnKeysTurnAndCancelTogether)

@@ -1,10 +1,16 @@
-// The overlay's texts: the bubble line and the frame-rate rule.
+// The overlay's texts, the bubble line and the frame-rate rule, its text size and its font.
 #include "render/overlay.h"
+
+#include "core/settings.h"
+#include "render/stroke_font.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 TEST(Overlay, BubbleLineShowsTheCount)
@@ -79,5 +85,117 @@ TEST(Overlay, TheDropMissCueShowsForAWhileAfterAMissAndEndsWithADrop)
     EXPECT_TRUE(dropMissCueShown(7000.0f + dropMissMilliseconds - 1.0f));
     hideDropMissCue();
     EXPECT_FALSE(dropMissCueShown(7001.0f));
+}
+}  // namespace
+
+namespace {
+// Capitals with their stroke are the ink of a line like "Bubbles left": at least 2.5 % of the height
+// on every screen from 600 to 2160 lines, and lines one pitch apart never run into each other.
+TEST(OverlayTextSize, InkIsAFortiethOfTheHeightAtEverySize)
+{
+    for (int height = 600; height <= 2160; ++height) {
+        const OverlayTextSize size = overlayTextSizeFor(height);
+        const float ink = fontCapUnits * size.unit + size.strokeWidth;
+        EXPECT_GE(ink, 0.025f * static_cast<float>(height)) << height;
+        EXPECT_GE(size.outlineWidth, 1.5f) << height;
+        EXPECT_GE(size.linePitch, (fontCapUnits + fontDescentUnits) * size.unit + size.strokeWidth +
+                                      2.0f * size.outlineWidth) << height;
+    }
+    // A tiny window still gets capitals of nine pixels.
+    EXPECT_FLOAT_EQ(overlayTextSizeFor(100).unit * fontCapUnits, 9.0f);
+}
+
+TEST(OverlayTextSize, ThePlayersTextScaleMultipliesEveryMeasure)
+{
+    for (int height : {100, 720, 2160}) {
+        const OverlayTextSize usual = overlayTextSizeFor(height);
+        for (float scale : {0.5f, 1.5f, 4.0f}) {
+            settings.textScale = scale;
+            const OverlayTextSize scaled = overlayTextSizeFor(height);
+            settings.textScale = 1.0f;
+            EXPECT_FLOAT_EQ(scaled.unit, usual.unit * scale) << height << " at " << scale;
+            EXPECT_EQ(scaled.linePitch > usual.linePitch, scale > 1.0f) << height << " at " << scale;
+            EXPECT_EQ(scaled.margin > usual.margin, scale > 1.0f) << height << " at " << scale;
+        }
+    }
+}
+
+TEST(StrokeFont, EveryPrintableGlyphStaysOnItsGrid)
+{
+    for (char c = ' '; c <= '~'; ++c) {
+        const Glyph& glyph = glyphOf(c);
+        EXPECT_EQ(glyph.strokes.empty(), c == ' ') << c;
+        for (const std::vector<FontPoint>& stroke : glyph.strokes) {
+            EXPECT_FALSE(stroke.empty()) << c;
+            for (const FontPoint& point : stroke) {
+                EXPECT_GE(point.x, 0.0f) << c;
+                EXPECT_LE(point.x, glyph.width) << c;
+                EXPECT_GE(point.y, -fontDescentUnits) << c;
+                EXPECT_LE(point.y, fontCapUnits + 0.5f) << c;
+            }
+        }
+    }
+    EXPECT_EQ(&glyphOf('\t'), &glyphOf('?'));
+    EXPECT_EQ(&glyphOf(static_cast<char>(200)), &glyphOf('?'));
+}
+
+TEST(StrokeFont, WidthAddsGlyphsAndTheGapsBetweenThem)
+{
+    EXPECT_EQ(textWidthUnits(""), 0.0f);
+    EXPECT_EQ(textWidthUnits("W"), glyphOf('W').width);
+    EXPECT_EQ(textWidthUnits("il"), glyphOf('i').width + fontGapUnits + glyphOf('l').width);
+    EXPECT_LT(textWidthUnits("Bubbles left: 9"), textWidthUnits("Bubbles left: 99"));
+}
+
+bool insideTriangle(float px, float py, const float* t)
+{
+    const auto side = [&](int a, int b) {
+        return (t[2 * b] - t[2 * a]) * (py - t[2 * a + 1]) - (t[2 * b + 1] - t[2 * a + 1]) * (px - t[2 * a]);
+    };
+    const float s0 = side(0, 1), s1 = side(1, 2), s2 = side(2, 0);
+    const float slack = 1e-3f;
+    return (s0 >= -slack && s1 >= -slack && s2 >= -slack) || (s0 <= slack && s1 <= slack && s2 <= slack);
+}
+
+// The outline is the same strokes drawn wider: every corner of the fill's triangles, moved out by
+// the outline's width in any direction, still lies inside the outline's triangles.
+TEST(StrokeFont, OutlineCoversTheFillWithItsWholeWidth)
+{
+    const float unit = 3.0f, fill = 1.2f, outline = 1.5f;
+    std::vector<float> fills, outlines;
+    appendTextTriangles(fills, "Bubbles left: 385", 10.0f, 40.0f, unit, fill);
+    appendTextTriangles(outlines, "Bubbles left: 385", 10.0f, 40.0f, unit, fill + outline);
+    ASSERT_FALSE(fills.empty());
+    ASSERT_EQ(fills.size(), outlines.size());
+    const float reach = outline * 0.99f;
+    int uncovered = 0;
+    for (std::size_t i = 0; i < fills.size(); i += 2) {
+        for (int direction = 0; direction < 8; ++direction) {
+            const float angle = static_cast<float>(direction) * 3.14159265f / 4.0f;
+            const float x = fills[i] + reach * std::cos(angle), y = fills[i + 1] + reach * std::sin(angle);
+            bool covered = false;
+            for (std::size_t t = 0; t < outlines.size() && !covered; t += 6) covered = insideTriangle(x, y, &outlines[t]);
+            uncovered += covered ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(uncovered, 0);
+}
+
+TEST(StrokeFont, PenMovesRightAndBaselineRowsGoDown)
+{
+    std::vector<float> triangles;
+    appendTextTriangles(triangles, "T", 100.0f, 50.0f, 2.0f, 0.5f);
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (std::size_t i = 0; i < triangles.size(); i += 2) {
+        left = std::min(left, triangles[i]);
+        right = std::max(right, triangles[i]);
+        top = std::min(top, triangles[i + 1]);
+        bottom = std::max(bottom, triangles[i + 1]);
+    }
+    // T spans 4 units across and stands 6 units up from the baseline, half a stroke more on each side.
+    EXPECT_NEAR(left, 99.5f, 0.05f);
+    EXPECT_NEAR(right, 108.5f, 0.05f);
+    EXPECT_NEAR(top, 37.5f, 0.05f);
+    EXPECT_NEAR(bottom, 50.5f, 0.05f);
 }
 }  // namespace

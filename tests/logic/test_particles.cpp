@@ -1,4 +1,5 @@
-// Particle emitters: emission, ageing, movement, recycling and the bubble emitter's re-aiming.
+// Particle emitters: emission, ageing, movement, recycling, the bubble emitter's re-aiming and the plain
+// points that stand in for sprites.
 #include "game/particles.h"
 
 #include "core/frame_clock.h"
@@ -338,4 +339,28 @@ TEST(Particles, AimingTheBubbleEmitterDrawsLimitThenCount)
     EXPECT_EQ(e.emitterPosition[0], 4.0f);
     EXPECT_EQ(e.emitterPosition[1], -1.0f);
     EXPECT_EQ(e.emitterPosition[2], 2.5f);
+}
+
+TEST(PlainPoints, TakeTheSpritesLitCoreAtFullBrightnessAndAFifthOfItsSize)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> texels;  // 8-bit RGB, one row
+        float expected[3];
+    };
+    const Case cases[] = {
+        {"one lit texel in black", {0, 0, 0, 40, 80, 20, 0, 0, 0}, {0.5f, 1.0f, 0.25f}},
+        {"dim texels below half the brightest are left out",
+         {100, 0, 0, 0, 0, 200, 0, 0, 40}, {0.5f, 0.0f, 1.0f}},
+        {"a core of two texels is averaged", {0, 0, 200, 0, 200, 200}, {0.0f, 0.5f, 1.0f}},
+        {"an all-black image gives white", {0, 0, 0, 0, 0, 0}, {1.0f, 1.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        float colour[3] = {-1.0f, -1.0f, -1.0f};
+        plainPointColour(c.texels.data(), static_cast<int>(c.texels.size() / 3), 1, colour);
+        for (int channel = 0; channel < 3; ++channel) EXPECT_FLOAT_EQ(colour[channel], c.expected[channel]) << c.what;
+    }
+    EXPECT_EQ(plainPointSize(50.0f), 10.0f);
+    EXPECT_EQ(plainPointSize(35.0f), 7.0f);
+    EXPECT_EQ(plainPointSize(5.0f), 2.0f);
 }
