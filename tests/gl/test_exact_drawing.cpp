@@ -379,9 +379,10 @@ TEST_F(ExactDrawing, APickLeavesEveryPixelAndTheFrameState)
             EXPECT_EQ(differingPixels(marked, afterPick), 0) << "pick at " << point[0] << ", " << point[1];
             // Culling tests the placements against the pick's own narrow region, so another one
             // may set the last material.
-            if (!view.view.culling)
+            if (!view.view.culling) {
                 EXPECT_EQ(withoutTextureCoords(afterPick.state), withoutTextureCoords(drawn.state))
                     << "pick at " << point[0] << ", " << point[1];
+            }
         }
     }
 }

@@ -139,7 +139,7 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
     Settings changed;
     ASSERT_EQ(readSettingsText("window = windowed\nwindow-size = 640x480\nmouse-sensitivity = 3\n"
                                "invert-vertical-look = yes\nbubble-palette = colour-blind\ntext-scale = 2\n"
-                               "multisampling = no\n",
+                               "multisampling = no\nvolume = 0.5\nmute = yes\n",
                                "f", changed)
                   .size(),
               0u);
