@@ -8,6 +8,10 @@
 // Beyond this distance from the eye the fog has taken a third of the free bubble's colour.
 constexpr float farInFog = 12.0f;
 
+// The marker's size from its middle to its tip, and how far in from the edge its middle stands, in pixels.
+constexpr float edgeMarkerSize = 18.0f;
+constexpr float edgeMarkerMargin = 32.0f;
+
 // Where the marker pointing to the free bubble stands, in window pixels (origin bottom left).
 struct EdgeMarker {
     bool shown = false;

@@ -19,14 +19,14 @@ namespace {
 constexpr float ghostAlpha = 0.6f;
 constexpr float ghostBehindAlpha = 0.25f;  // the part of the ghost that something stands in front of
 constexpr float ghostGlow = 0.35f;         // emission as a share of the colour, so the ghost reads in the fog
+constexpr float plumbLineAlpha = 0.7f;
+constexpr float plumbLineHalfWidth = 0.02f;
 constexpr float cageRadius = 0.56f;        // just around a bubble that would go
 constexpr float cageLineWidth = 2.0f;
 constexpr float dropletRadius = 0.12f;
 constexpr int dropletSlices = 6;
 constexpr int dropletStacks = 4;
-constexpr float markerSize = 14.0f;        // pixels from the marker's middle to its tip
 constexpr float markerOutline = 1.5f;      // the dark outline's size against the marker's
-constexpr float markerMargin = 26.0f;
 constexpr float viewFieldOfView = 60.0f;   // the window's projection (onReshape)
 
 bool blending() { return !settings.transparencyOff; }
@@ -101,6 +101,32 @@ void drawLandingGhost(const LandingSlot& slot, int colour, float radius)
     glPopMatrix();
 }
 
+// A thin line in the carried colour from the bubble at the fish down to the slot, so the column
+// under the fish reads at once: two crossed strips, seen from every heading.
+void drawPlumbLine(const LandingSlot& slot, int colour, float radius)
+{
+    const float top = carryBubble.y - radius;
+    const float bottom = slot.y + radius;
+    if (top <= bottom) return;
+    const KeptState kept;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    if (blending()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    const float* rgb = bubbleDiffuse[colour];
+    glColor4f(rgb[0], rgb[1], rgb[2], plumbLineAlpha);
+    const float fx = carryBubble.x, fz = carryBubble.z, w = plumbLineHalfWidth;
+    const float texCoords[4][2] = {};
+    const float alongX[4][3] = {{fx - w, top, fz}, {fx + w, top, fz}, {slot.x + w, bottom, slot.z}, {slot.x - w, bottom, slot.z}};
+    const float alongZ[4][3] = {{fx, top, fz - w}, {fx, top, fz + w}, {slot.x, bottom, slot.z + w}, {slot.x, bottom, slot.z - w}};
+    sendQuad(texCoords, alongX);
+    sendQuad(texCoords, alongZ);
+}
+
 void drawCage(float x, float y, float z)
 {
     glPushMatrix();
@@ -130,7 +156,7 @@ void drawClearMarks(const LandingSlot& slot)
 
 void drawBursts()
 {
-    const std::vector<Burst>& bursts = runningBursts(lastFrameTime);
+    const std::vector<Burst>& bursts = runningBursts(worldTimeMs);
     if (bursts.empty()) return;
     const KeptState kept;
     glDisable(GL_LIGHTING);
@@ -144,7 +170,7 @@ void drawBursts()
     for (const Burst& burst : bursts) {
         if (!isColour(burst.colour)) continue;
         const float* colour = bubbleDiffuse[burst.colour];
-        burstDroplets(burst, lastFrameTime, droplets);
+        burstDroplets(burst, worldTimeMs, droplets);
         for (const Droplet& droplet : droplets) {
             glColor4f(colour[0], colour[1], colour[2], blending() ? droplet.alpha : 1.0f);
             glPushMatrix();
@@ -176,7 +202,7 @@ void drawEdgeMarker()
 {
     if (carryBubble.carried || carryBubble.radius <= 0.0f || !isColour(carryBubble.colour)) return;
     const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z}, windowWidth,
-                                            windowHeight, viewFieldOfView, markerMargin);
+                                            windowHeight, viewFieldOfView, edgeMarkerMargin);
     if (!marker.shown) return;
     const KeptState kept;
     glDisable(GL_LIGHTING);
@@ -192,10 +218,10 @@ void drawEdgeMarker()
     glPushMatrix();
     glLoadIdentity();
     glColor3f(0.0f, 0.0f, 0.0f);
-    sendKite(marker.x, marker.y, marker.directionX, marker.directionY, markerOutline * markerSize);
+    sendKite(marker.x, marker.y, marker.directionX, marker.directionY, markerOutline * edgeMarkerSize);
     const float* colour = bubbleDiffuse[carryBubble.colour];
     glColor3f(colour[0], colour[1], colour[2]);
-    sendKite(marker.x, marker.y, marker.directionX, marker.directionY, markerSize);
+    sendKite(marker.x, marker.y, marker.directionX, marker.directionY, edgeMarkerSize);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -212,6 +238,7 @@ void drawAids()
             findLandingSlot(pyramid, carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour);
         if (slot.lands) {
             drawLandingGhost(slot, carryBubble.colour, carryBubble.radius);
+            drawPlumbLine(slot, carryBubble.colour, carryBubble.radius);
             drawClearMarks(slot);
         }
     }

@@ -275,7 +275,7 @@ class Game:
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
-                 pointer_at=None, env=None, window_manager=None, watch_windows=False):
+                 pointer_at=None, env=None, window_manager=None, watch_windows=False, keyboard_layout=None):
         self.binary = os.path.abspath(binary)
         self.wine = self.binary.lower().endswith(".exe")
         self.cwd = cwd or os.getcwd()
@@ -290,6 +290,10 @@ class Game:
         # A connection told of every window made from before the game starts (windows_made()).
         self.watch_windows = watch_windows
         self.window_watcher = None
+        # The keyboard layout the game starts with, as setxkbmap takes it ("fr", "ru"; None: Xvfb's own).
+        # A connection of ours keeps it: Xvfb resets its keyboard when its last client leaves.
+        self.keyboard_layout = keyboard_layout
+        self.layout_holder = None
         self.display = f":{display}" if display is not None else None
         self.faketime = faketime
         self.size = size
@@ -354,6 +358,9 @@ class Game:
         if self.watch_windows:
             self.window_watcher = self._connection_past_the_reset()
             self.window_watcher.watch_new_windows()
+        if self.keyboard_layout:
+            self.layout_holder = self._connection_past_the_reset()
+            subprocess.run(["setxkbmap", *self.keyboard_layout.split()], env=self.env, check=True)
         command = [self.binary] + self.args
         wine_env = {}
         if self.wine:
@@ -459,6 +466,8 @@ class Game:
             self.pointer_holder.close()
         if self.window_watcher:
             self.window_watcher.close()
+        if self.layout_holder:
+            self.layout_holder.close()
         if self.window_manager_process:
             self.window_manager_process.kill()
             self.window_manager_process.wait()

@@ -121,12 +121,15 @@ def test_take_carry_drop_and_free_the_fish(binary):
         standing = game.screenshot()
 
         # X clears the pyramid at once; the door swings up and the freed fish rises and swims off.
+        # Held until the count reads one digit: the line is two digits narrower.
+        def line_width(image):
+            columns = [x for x, _ in bubble_line_pixels(image)]
+            return max(columns) - min(columns) if columns else 0
+
         game.key_down("x")
-        time.sleep(0.3)
+        first = game.wait_for_shot(lambda shot: 0 < line_width(shot) <= line_width(start) - 14, timeout=30,
+                                   pause=0.1, step="clear", what="the count still shows three digits while X is held")
         game.key_up("x")
-        first = game.screenshot()
-        if len(bubble_line_pixels(first)) >= len(start_count):
-            fail("clear", f"the count still shows three digits after X ({kept(first, 'clear')})")
         closed_red = standing.mean(*DOOR_REGION)[0]
         deadline = time.time() + 120
         shot = first

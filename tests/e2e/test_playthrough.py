@@ -355,16 +355,31 @@ def identify_seed(image):
     return None, (corner, bubble)
 
 
-def route_back_distance(camera, target):
-    """How far to back off before climbing so that the climb towards target clears every level box,
-    even when the fish backs off a unit less than planned (the keys are held for a time, not a distance)."""
-    for back in range(3, 14):
+def route_back_distance(camera, target, height=4.8):
+    """How far to back off before climbing so that the climb towards target clears every level box
+    and ends higher than `height`, even when the fish backs off a unit less than planned (the keys
+    are held for a time, not a distance)."""
+    for back in range(3, 20):
         trial = camera.copy()
         trial.swim(-1, back - 1.0)
         distance = math.hypot(target[0] - trial.centre[0], target[1] - trial.centre[2])
-        if trial.swim(1, distance) and trial.centre[1] > 4.8:
+        if trial.swim(1, distance) and trial.centre[1] > height:
             return back
     return None
+
+
+def climb_to(play, target, height=4.8):
+    """From the pyramid's foot: the eye below the fish so that swimming forward climbs, back off as far
+    as the climb needs, then climb over the levels to target, ending higher than `height`."""
+    play.tilt_to(-2.4, "tilt up")
+    back = route_back_distance(play.camera, target, height)
+    if back is None:
+        play.fail("route", f"no climbing route over the pyramid to {target} ending above {height:.1f}")
+    play.hold("s", back / 2.0)
+    play.turn_to(heading_towards(play.camera, target), "climb")
+    distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
+    if not play.hold("w", distance / 2.0):
+        play.fail("climb", "the planned climb runs into a level box", play.shot())
 
 
 def heading_towards(camera, target):
@@ -489,15 +504,7 @@ def play_steps(game, play, still):
                              f"noise {noise:.3f})", blocked_b)
 
     # 6. Eye below the fish so that swimming forward climbs; back off, then climb over the levels.
-    play.tilt_to(-2.4, "tilt up")
-    back = route_back_distance(play.camera, target)
-    if back is None:
-        play.fail("route", f"no climbing route over the pyramid to {target}")
-    play.hold("s", back / 2.0)
-    play.turn_to(heading_towards(play.camera, target), "climb")
-    distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
-    if not play.hold("w", distance / 2.0):
-        play.fail("climb", "the planned climb runs into a level box", play.shot())
+    climb_to(play, target)
     above = play.settled_shot("climb")
     if ring_share(above, colour, 40, 56) < 0.5:
         play.fail("climb", "the bubble is no longer drawn at the fish above the pyramid")
@@ -506,6 +513,9 @@ def play_steps(game, play, still):
     # 7. Drop: no pick, a changed bubble count, the bubble gone from the fish.
     printed = len(game.output())
     game.click(1)
+    # The group's burst shows for a moment after the drop.
+    time.sleep(0.25)
+    still("burst", play.shot())
     play.wait_for_overlay_change(above, "drop")
     if " hits\n" in game.output()[printed:] or "TAKE" in game.output()[printed:]:
         play.fail("drop", f"the drop click printed pick lines: {game.output()[printed:]!r}")

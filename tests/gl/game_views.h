@@ -17,6 +17,7 @@
 #include "render/geometry.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +95,18 @@ inline std::vector<ViewCase> identityViews()
     return views;
 }
 
+// The modelview matrix of the camera's view, as the frame sets it; the matrix stack left as it was.
+inline void cameraViewMatrix(GLdouble modelview[16])
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
+              camera.up.y, camera.up.z);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glPopMatrix();
+}
+
 // Loads the game's resources once and runs the emitters to the steady state they reach in play.
 inline void loadGameForViews()
 {
@@ -158,4 +171,5 @@ inline void prepareView(const ViewCase& view, bool exact, const CarryBubble& lyi
     seedRandom(pinnedSeed);
     frameDelta = 0.0f;
     lastFrameTime = static_cast<float>(pinnedMilliseconds);
+    worldTimeMs = static_cast<float>(pinnedMilliseconds);
 }

@@ -5,6 +5,7 @@
 #include "game/landing.h"
 #include "game/pyramid.h"
 #include "gl/game_views.h"
+#include "gl/selection_oracle.h"
 #include "render/aids.h"
 #include "render/selection.h"
 
@@ -89,13 +90,7 @@ bool windowPointOf(const Vec3f& point, int& x, int& y)
 {
     GLdouble modelview[16], projection[16], wx = 0, wy = 0, wz = 0;
     GLint viewport[4];
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
-              camera.up.y, camera.up.z);
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glPopMatrix();
+    cameraViewMatrix(modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (gluProject(point.x, point.y, point.z, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE) return false;
@@ -103,14 +98,6 @@ bool windowPointOf(const Vec3f& point, int& x, int& y)
     y = static_cast<int>(std::lround(wy));
     return wz > 0.0 && wz < 1.0 && x >= 0 && y >= 0 && x < testWindowWidth && y < testWindowHeight;
 }
-
-bool onLlvmpipe()
-{
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
-}
-
-using Records = std::vector<std::uint32_t>;
 
 // One aid: a view, what puts the aid in it and what leaves the same view without it, and the box
 // of the window the aid may cover (with what it shows through).
@@ -161,12 +148,7 @@ protected:
     Records gamePick(const AidCase& aid, bool with, int x, int y)
     {
         prepare(aid, true, with);
-        Records records(selectionBufferWords, 0u);
-        beginPickFrame(x, y, records.data());
-        drawFrame();
-        records.push_back(static_cast<std::uint32_t>(endPickFrame()));
-        glMatrixMode(GL_MODELVIEW);
-        return records;
+        return gameSelection(x, y, drawFrame);
     }
 
     // GL's own selection of the whole frame, every primitive sent as the game sent them before it
@@ -174,17 +156,7 @@ protected:
     Records glPick(const AidCase& aid, int x, int y)
     {
         prepare(aid, false, true);
-        Records records(selectionBufferWords, 0u);
-        glSelectBuffer(selectionBufferWords, records.data());
-        glRenderMode(GL_SELECT);
-        glInitNames();
-        glPushName(0);
-        pushPickProjection(x, y);
-        drawFrame();
-        popPickProjection();
-        records.push_back(static_cast<std::uint32_t>(glRenderMode(GL_RENDER)));
-        glMatrixMode(GL_MODELVIEW);
-        return records;
+        return glSelection(x, y, drawFrame);
     }
 
     std::vector<AidCase> aidCases()
@@ -230,10 +202,12 @@ protected:
         };
         const auto markerBox = [] {
             const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z},
-                                                    testWindowWidth, testWindowHeight, 60.0f, 26.0f);
+                                                    testWindowWidth, testWindowHeight, 60.0f, edgeMarkerMargin);
             EXPECT_TRUE(marker.shown);
+            // The outlined arrowhead reaches one and a half times its size from its middle.
             const int x = static_cast<int>(marker.x), y = static_cast<int>(marker.y);
-            return Box{x - 25, y - 25, x + 25, y + 25};
+            const int reach = static_cast<int>(1.5f * edgeMarkerSize) + 2;
+            return Box{x - reach, y - reach, x + reach, y + reach};
         };
         const ViewCase overTheApex{"over the apex", {apex.x, aboveTheApex + 2.0f, apex.z + 5.0f},
                                    {apex.x, aboveTheApex, apex.z}};

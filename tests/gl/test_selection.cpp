@@ -4,6 +4,7 @@
 #include "app/picking.h"
 #include "game/bubble.h"
 #include "gl/game_views.h"
+#include "gl/selection_oracle.h"
 #include "render/selection.h"
 
 #include <GL/glu.h>
@@ -19,47 +20,6 @@
 #include <vector>
 
 namespace {
-// The selection buffer's 64 words, then the hit count.
-using Records = std::vector<std::uint32_t>;
-
-bool onLlvmpipe()
-{
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    // Not "zink (llvmpipe ...)": zink runs over llvmpipe but selection mode fails there.
-    return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
-}
-
-// GL's own selection of whatever draw sends, through the game's pick projection at (x, y).
-template <typename Draw>
-Records glSelection(int x, int y, Draw draw)
-{
-    Records buffer(selectionBufferWords, 0u);
-    glSelectBuffer(selectionBufferWords, buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(0);
-    pushPickProjection(x, y);
-    draw();
-    popPickProjection();
-    const int hits = glRenderMode(GL_RENDER);
-    glMatrixMode(GL_MODELVIEW);
-    buffer.push_back(static_cast<std::uint32_t>(hits));
-    return buffer;
-}
-
-// The game's pick of the same.
-template <typename Draw>
-Records gameSelection(int x, int y, Draw draw)
-{
-    Records buffer(selectionBufferWords, 0u);
-    beginPickFrame(x, y, buffer.data());
-    draw();
-    const int hits = endPickFrame();
-    glMatrixMode(GL_MODELVIEW);
-    buffer.push_back(static_cast<std::uint32_t>(hits));
-    return buffer;
-}
-
 int hitCount(const Records& records) { return static_cast<int>(records.back()); }
 
 // The largest difference between depth words of records in the same place.
@@ -94,12 +54,7 @@ bool pickPointOf(const Vec3f& point, int& x, int& y)
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
-              camera.up.y, camera.up.z);
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glPopMatrix();
+    cameraViewMatrix(modelview);
     const GLint viewport[4] = {0, 0, testWindowWidth, testWindowHeight};
     GLdouble wx = 0, wy = 0, wz = 0;
     if (gluProject(point.x, point.y, point.z, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE) return false;
