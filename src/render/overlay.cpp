@@ -32,7 +32,7 @@ const ControlLine controlLines[controlLineCount] = {
     {"left click",
      "pick up the free bubble when it is close, or drop the carried bubble where its ghost shows on the pyramid below"},
     {"X (hold)", "clear the whole pyramid at once"},
-    {"P", "pause, and go on again"},
+    {"P", "pause and go on: the world stands still, mouse look is off (losing the keyboard focus pauses too, until it returns)"},
     {"Enter or R", "new game (asks first while a game is on)"},
     {"M", "sound off / on (mute)"},
     {"F1", "show or hide these controls"},
