@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 char bubblesText[overlayTextSize] = {};
 char fpsText[overlayTextSize] = {};
@@ -52,10 +54,8 @@ constexpr float capShare = 0.026f;
 constexpr float smallestCap = 9.0f;
 }  // namespace
 
-OverlayTextSize overlayTextSizeFor(int windowHeight)
+OverlayTextSize overlayTextSizeForCap(float cap)
 {
-    // The player's text scale goes on top, so it can take the text below the smallest size as well.
-    const float cap = std::max(smallestCap, capShare * static_cast<float>(windowHeight)) * settings.textScale;
     OverlayTextSize size;
     size.unit = cap / fontCapUnits;
     size.strokeWidth = std::max(2.0f, 0.14f * cap);
@@ -64,6 +64,13 @@ OverlayTextSize overlayTextSizeFor(int windowHeight)
     size.linePitch = 1.7f * cap;
     size.margin = std::max(6.0f, 0.6f * cap);
     return size;
+}
+
+OverlayTextSize overlayTextSizeFor(int windowHeight)
+{
+    // The player's text scale goes on top, so it can take the text below the smallest size as well.
+    return overlayTextSizeForCap(std::max(smallestCap, capShare * static_cast<float>(windowHeight)) *
+                                 settings.textScale);
 }
 
 float inkAbove(const OverlayTextSize& size) { return fontCapUnits * size.unit + size.strokeWidth / 2 + size.outlineWidth; }
@@ -76,6 +83,65 @@ float inkBelow(const OverlayTextSize& size)
 float overlayTextWidth(const char* text, const OverlayTextSize& size)
 {
     return textWidthUnits(text) * size.unit + size.strokeWidth / 2 + size.outlineWidth;
+}
+
+namespace {
+// The controls laid out at one size: inputs in one column, effects wrapped in the next, the block
+// in the middle of the window, its height from the title's ink to the last line's.
+std::vector<PlacedText> controlsAt(const OverlayTextSize& size, int width, int height, float& blockHeight)
+{
+    float inputWidth = 0.0f;
+    for (const ControlLine& line : controlLines) inputWidth = std::max(inputWidth, textWidthUnits(line.input));
+    const float columnGap = 2.0f * fontCapUnits;
+    const float inkSide = size.strokeWidth / 2 + size.outlineWidth;
+    const float usable = (static_cast<float>(width) - 2 * (size.margin + inkSide)) / size.unit;
+    const float effectWidth = std::max(fontCapUnits, usable - inputWidth - columnGap);
+    std::vector<std::vector<std::string>> effects;
+    float longestEffect = 0.0f;
+    int lineCount = 2;  // the title and the empty line after it
+    for (const ControlLine& line : controlLines) {
+        effects.push_back(wrapText(line.effect, effectWidth));
+        lineCount += static_cast<int>(effects.back().size());
+        for (const std::string& effect : effects.back())
+            longestEffect = std::max(longestEffect, textWidthUnits(effect.c_str()));
+    }
+    blockHeight = static_cast<float>(lineCount - 1) * size.linePitch + inkAbove(size) + inkBelow(size);
+    const float left = std::max(size.margin + inkSide,
+                                (static_cast<float>(width) - (inputWidth + columnGap + longestEffect) * size.unit) / 2);
+    float baseline = std::max(size.margin, (static_cast<float>(height) - blockHeight) / 2) + inkAbove(size);
+    std::vector<PlacedText> placed = {{controlsTitle, left, baseline, true}};
+    baseline += 2 * size.linePitch;
+    for (int i = 0; i < controlLineCount; ++i) {
+        placed.push_back({controlLines[i].input, left, baseline, true});
+        for (const std::string& effect : effects[static_cast<std::size_t>(i)]) {
+            placed.push_back({effect, left + (inputWidth + columnGap) * size.unit, baseline, false});
+            baseline += size.linePitch;
+        }
+    }
+    return placed;
+}
+}  // namespace
+
+ControlsScreen layOutControls(int width, int height)
+{
+    // The overlay's own size first; where the table does not fit, smaller text, which wraps less and
+    // takes fewer lines, but never below ink of a fortieth of the height; then closer lines, as
+    // close as outlined descenders and capitals allow.
+    const OverlayTextSize normal = overlayTextSizeFor(height);
+    const float smallest = std::min(normal.unit * fontCapUnits, smallestControlsCapShare * static_cast<float>(height));
+    ControlsScreen screen;
+    float blockHeight = 0.0f;
+    for (float cap = normal.unit * fontCapUnits;; cap = std::max(smallest, cap * 0.97f)) {
+        screen.size = overlayTextSizeForCap(cap);
+        screen.texts = controlsAt(screen.size, width, height, blockHeight);
+        if (blockHeight + 2 * screen.size.margin <= static_cast<float>(height) || cap <= smallest) break;
+    }
+    const float tightest = (fontCapUnits + fontDescentUnits) * screen.size.unit + screen.size.strokeWidth;
+    while (blockHeight + 2 * screen.size.margin > static_cast<float>(height) && screen.size.linePitch > tightest) {
+        screen.size.linePitch = std::max(tightest, screen.size.linePitch * 0.97f);
+        screen.texts = controlsAt(screen.size, width, height, blockHeight);
+    }
+    return screen;
 }
 
 namespace {

@@ -2,6 +2,9 @@
 // new-game question and the controls screen, in outlined text that scales with the window.
 #pragma once
 
+#include <string>
+#include <vector>
+
 constexpr int overlayTextSize = 64;
 
 extern char bubblesText[overlayTextSize];
@@ -31,6 +34,8 @@ struct OverlayTextSize {
     float margin;        // from the window's edges to the nearest ink
 };
 OverlayTextSize overlayTextSizeFor(int windowHeight);
+// The same sizes around capitals of `cap` pixels.
+OverlayTextSize overlayTextSizeForCap(float cap);
 // How far the ink reaches above and below the baseline, outline included.
 float inkAbove(const OverlayTextSize& size);
 float inkBelow(const OverlayTextSize& size);
@@ -56,6 +61,21 @@ struct ControlLine {
 constexpr int controlLineCount = 14;
 extern const ControlLine controlLines[controlLineCount];
 extern const char* const controlsTitle;
+
+// One line of text at its place: pen x, baseline y down from the top.
+struct PlacedText {
+    std::string text;
+    float x, baselineY;
+    bool heading;  // the title and the inputs, in the message colour; the effects in the status colour
+};
+// The controls screen for a window: the table in the middle, as large as fits.
+struct ControlsScreen {
+    OverlayTextSize size;
+    std::vector<PlacedText> texts;
+};
+// Capitals are never smaller than this share of the height: with the stroke the ink stays above 2.5 %.
+constexpr float smallestControlsCapShare = 0.0222f;
+ControlsScreen layOutControls(int width, int height);
 // A game's first seconds of world time show a line that says where the controls are.
 extern const char* const controlsHint;
 constexpr float controlsHintSeconds = 8.0f;

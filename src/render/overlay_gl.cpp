@@ -41,13 +41,13 @@ struct TextBatch {
 
 OverlayTextSize currentSize() { return overlayTextSizeFor(windowHeight); }
 
-void addText(TextBatch& batch, const char* text, float x, float baselineY, const float colour[3])
+void addText(TextBatch& batch, const char* text, float x, float baselineY, const float colour[3],
+             const OverlayTextSize& size)
 {
     // The line's raster position counts in a pick as GL's selection counts it; set in every frame,
     // a pick leaves GL as a drawn frame does.
     setRasterPosition(x, baselineY);
     if (pickFrame) return;
-    const OverlayTextSize size = currentSize();
     appendTextTriangles(batch.outlines, text, x, baselineY, size.unit, size.strokeWidth / 2 + size.outlineWidth);
     const std::size_t first = batch.fills.size() / 2;
     appendTextTriangles(batch.fills, text, x, baselineY, size.unit, size.strokeWidth / 2);
@@ -102,13 +102,14 @@ void addBubbleLine(TextBatch& batch, const OverlayTextSize& size)
     formatBubblesText(pyramid.countLiveBubbles());
     // Anchored for three digits, so the line keeps its place as the count shrinks.
     const float x = static_cast<float>(windowWidth) - size.margin - overlayTextWidth("Bubbles left: 000", size);
-    addText(batch, bubblesText, x, static_cast<float>(windowHeight) - size.margin - inkBelow(size), bubbleLineColour);
+    addText(batch, bubblesText, x, static_cast<float>(windowHeight) - size.margin - inkBelow(size), bubbleLineColour,
+            size);
 }
 
 void addColumnLine(TextBatch& batch, const char* text, const OverlayTextSize& size)
 {
     addText(batch, text, size.margin + size.strokeWidth / 2 + size.outlineWidth, static_cast<float>(overlayLineY),
-            statusColour);
+            statusColour, size);
     overlayLineY += static_cast<int>(size.linePitch);
 }
 
@@ -133,7 +134,7 @@ void addDropMissCue(TextBatch& batch, const OverlayTextSize& size)
     if (!dropMissCueShown(lastFrameTime)) return;
     static const float cueColour[3] = {1.0f, 0.85f, 0.2f};
     addText(batch, dropMissText, (static_cast<float>(windowWidth) - textWidthUnits(dropMissText) * size.unit) / 2,
-            static_cast<float>(windowHeight) * dropMissBaselineShare, cueColour);
+            static_cast<float>(windowHeight) * dropMissBaselineShare, cueColour, size);
 }
 
 // The win, the question and the pause, centred one above the other, the last one lowest.
@@ -154,7 +155,7 @@ void addMessages(TextBatch& batch, const OverlayTextSize& size)
                      size.linePitch * static_cast<float>(lines.empty() ? 0 : lines.size() - 1);
     for (const std::string& line : lines) {
         const float x = (static_cast<float>(windowWidth) - textWidthUnits(line.c_str()) * size.unit) / 2;
-        addText(batch, line.c_str(), x, baseline, messageColour);
+        addText(batch, line.c_str(), x, baseline, messageColour, size);
         baseline += size.linePitch;
     }
 }
@@ -163,7 +164,7 @@ void addControlsHint(TextBatch& batch, const OverlayTextSize& size)
 {
     if (session.seconds >= controlsHintSeconds) return;
     addText(batch, controlsHint, size.margin + size.strokeWidth / 2 + size.outlineWidth,
-            static_cast<float>(windowHeight) - size.margin - inkBelow(size), statusColour);
+            static_cast<float>(windowHeight) - size.margin - inkBelow(size), statusColour, size);
 }
 
 void darkenScreen()
@@ -177,37 +178,13 @@ void darkenScreen()
     endFlatDrawing();
 }
 
-// The README's table: inputs in one column, effects wrapped in the next, the block in the middle.
-void addControls(TextBatch& batch, const OverlayTextSize& size)
+// The README's table, laid out to fit the window.
+void addControls(TextBatch& batch)
 {
-    float inputWidth = 0.0f;
-    for (const ControlLine& line : controlLines) inputWidth = std::max(inputWidth, textWidthUnits(line.input));
-    const float columnGap = 2.0f * fontCapUnits;
-    const float inkSide = size.strokeWidth / 2 + size.outlineWidth;
-    const float usable = (static_cast<float>(windowWidth) - 2 * (size.margin + inkSide)) / size.unit;
-    const float effectWidth = std::max(fontCapUnits, usable - inputWidth - columnGap);
-    std::vector<std::vector<std::string>> effects;
-    std::size_t lineCount = 2;  // the title and the empty line after it
-    for (const ControlLine& line : controlLines) {
-        effects.push_back(wrapText(line.effect, effectWidth));
-        lineCount += effects.back().size();
-    }
-    float longestEffect = 0.0f;
-    for (const std::vector<std::string>& lines : effects)
-        for (const std::string& line : lines) longestEffect = std::max(longestEffect, textWidthUnits(line.c_str()));
-    const float blockWidth = (inputWidth + columnGap + longestEffect) * size.unit;
-    const float left = std::max(size.margin + inkSide, (static_cast<float>(windowWidth) - blockWidth) / 2);
-    const float height = static_cast<float>(lineCount - 1) * size.linePitch + inkAbove(size) + inkBelow(size);
-    float baseline = std::max(size.margin, (static_cast<float>(windowHeight) - height) / 2) + inkAbove(size);
-    addText(batch, controlsTitle, left, baseline, messageColour);
-    baseline += 2 * size.linePitch;
-    for (int i = 0; i < controlLineCount; ++i) {
-        addText(batch, controlLines[i].input, left, baseline, messageColour);
-        for (const std::string& effect : effects[static_cast<std::size_t>(i)]) {
-            addText(batch, effect.c_str(), left + (inputWidth + columnGap) * size.unit, baseline, statusColour);
-            baseline += size.linePitch;
-        }
-    }
+    const ControlsScreen screen = layOutControls(windowWidth, windowHeight);
+    for (const PlacedText& placed : screen.texts)
+        addText(batch, placed.text.c_str(), placed.x, placed.baselineY, placed.heading ? messageColour : statusColour,
+                screen.size);
 }
 }  // namespace
 
@@ -226,7 +203,7 @@ void beginOverlayProjection()
 void drawOverlayText(const char* text, float x, float baselineY, const float colour[3])
 {
     TextBatch batch;
-    addText(batch, text, x, baselineY, colour);
+    addText(batch, text, x, baselineY, colour, currentSize());
     drawBatch(batch);
 }
 
@@ -242,7 +219,7 @@ void drawOverlay()
     if (showControls) {
         // The controls alone over the dimmed picture: the other lines would run into the table.
         darkenScreen();
-        addControls(batch, size);
+        addControls(batch);
     } else {
         addBubbleLine(batch, size);
         addStatusColumn(batch, size);

@@ -247,3 +247,44 @@ TEST(StrokeFont, WrapBreaksAtSpacesWithinTheWidth)
     EXPECT_TRUE(wrapText("", 10.0f).empty());
 }
 }  // namespace
+
+namespace {
+// On every common screen the whole table fits inside the window, its lines apart and readable.
+TEST(ControlsScreen, FitsEveryScreenWithInkAtAFortiethOfTheHeight)
+{
+    const int screens[][2] = {{800, 600}, {640, 480}, {1024, 768}, {1280, 720}, {1280, 1024},
+                              {1366, 768}, {1920, 1080}, {2560, 1440}, {3840, 2160}, {1600, 1200}};
+    for (const auto& screen : screens) {
+        const int width = screen[0], height = screen[1];
+        const std::string what = std::to_string(width) + "x" + std::to_string(height);
+        const ControlsScreen layout = layOutControls(width, height);
+        const OverlayTextSize& size = layout.size;
+        EXPECT_GE(fontCapUnits * size.unit + size.strokeWidth, 0.025f * static_cast<float>(height)) << what;
+        const float inkSide = size.strokeWidth / 2 + size.outlineWidth;
+        int headings = 0;
+        float lastBaseline = -1e9f;
+        std::string effects;
+        for (const PlacedText& placed : layout.texts) {
+            EXPECT_GE(placed.x - inkSide, 0.0f) << what << ": " << placed.text;
+            EXPECT_LE(placed.x + overlayTextWidth(placed.text.c_str(), size), static_cast<float>(width))
+                << what << ": " << placed.text;
+            EXPECT_GE(placed.baselineY - inkAbove(size), 0.0f) << what << ": " << placed.text;
+            EXPECT_LE(placed.baselineY + inkBelow(size), static_cast<float>(height)) << what << ": " << placed.text;
+            headings += placed.heading ? 1 : 0;
+            if (placed.heading) effects += "|";
+            if (!placed.heading) effects += (effects.back() == '|' ? "" : " ") + placed.text;
+            // A new line is far enough below the last for descenders and capitals, strokes and all.
+            if (placed.baselineY != lastBaseline) {
+                EXPECT_GE(placed.baselineY - lastBaseline,
+                          (fontCapUnits + fontDescentUnits) * size.unit + size.strokeWidth - 0.01f)
+                    << what << ": " << placed.text;
+            }
+            lastBaseline = placed.baselineY;
+        }
+        EXPECT_EQ(headings, controlLineCount + 1) << what;
+        std::string expected = "|";
+        for (const ControlLine& line : controlLines) expected += std::string("|") + line.effect;
+        EXPECT_EQ(effects, expected) << what;
+    }
+}
+}  // namespace
