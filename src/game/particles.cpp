@@ -118,18 +118,26 @@ void aimBubbleEmitter(ParticleSystem& emitter, float x, float y, float z)
     emitter.emitterPosition[2] = z;
 }
 
+void releaseParticles(ParticleSystem& emitter)
+{
+    for (Particle* list : {emitter.activeList, emitter.freeList}) {
+        while (list != nullptr) {
+            Particle* next = list->next;
+            delete list;
+            list = next;
+        }
+    }
+    emitter.activeList = nullptr;
+    emitter.freeList = nullptr;
+    emitter.activeCount = 0;
+}
+
 void restartParticles()
 {
     for (const EmitterSettings& settings : emitterSettings) {
         ParticleSystem* emitter = *settings.global;
         if (emitter == nullptr) continue;
-        for (Particle* list : {emitter->activeList, emitter->freeList}) {
-            while (list != nullptr) {
-                Particle* next = list->next;
-                delete list;
-                list = next;
-            }
-        }
+        releaseParticles(*emitter);
         // What loading the sprite gave stays: its texture, the point sizes GL allows, its colour.
         ParticleSystem fresh;
         fresh.texture = emitter->texture;

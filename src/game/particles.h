@@ -59,6 +59,8 @@ extern ParticleSystem* smokeEmitter;
 extern ParticleSystem* bubbleEmitter;
 
 void createParticleSystems();
+// Frees every particle the emitter holds, live or waiting, and leaves it empty.
+void releaseParticles(ParticleSystem& emitter);
 // A new game: every emitter empty and as created, its sprite image kept.
 void restartParticles();
 void loadParticleTexture(ParticleSystem& emitter, const char* path);

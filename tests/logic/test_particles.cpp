@@ -15,16 +15,7 @@ namespace {
 // Test emitters release their particles; the game's never do.
 struct TestEmitter {
     ParticleSystem system;
-    ~TestEmitter()
-    {
-        for (Particle* list : {system.activeList, system.freeList}) {
-            while (list != nullptr) {
-                Particle* next = list->next;
-                delete list;
-                list = next;
-            }
-        }
-    }
+    ~TestEmitter() { releaseParticles(system); }
 };
 
 std::vector<Particle*> listed(const Particle* head)

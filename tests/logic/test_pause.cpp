@@ -72,6 +72,7 @@ protected:
         clearKeyTable();
         pyramid = savedPyramid;
         camera = Camera{};
+        releaseParticles(emitter);
     }
 
     // One frame in the frame driver's order: movement and the keyframes and caustics on the last
