@@ -369,6 +369,9 @@ class Game:
             if self.faketime:
                 # Wine compares file times to see whether the prefix needs updating: they stay true.
                 wine_env["NO_FAKE_STAT"] = "1"
+                # Only the calendar is faked: the game's threads then time their waits on the clock the
+                # wineserver keeps; a faked steady clock left the sound thread waiting at exit for ever.
+                wine_env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
             command = ["wine"] + command
         # The player's own settings file must not change what a test sees: an empty configuration
         # folder unless the test gives one (the wine prefix has none of its own). A sound device that
