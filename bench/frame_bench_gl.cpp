@@ -60,27 +60,33 @@ const View views[] = {
 
 struct Spread {
     double median, low, high;  // milliseconds; low and high are the 10th and 90th percentiles
+    double processorMedian;    // processor milliseconds of every thread, which waiting for a core leaves out
 };
 
 Spread spreadOf(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
     const auto at = [&](double q) { return samples[static_cast<size_t>(q * (samples.size() - 1) + 0.5)]; };
-    return {at(0.5), at(0.1), at(0.9)};
+    return {at(0.5), at(0.1), at(0.9), 0.0};
 }
 
 // Times `frames` calls of drawOne after a few unmeasured ones; glFinish makes each frame's own work count.
 Spread timeFrames(int frames, const std::function<void()>& drawOne)
 {
-    std::vector<double> samples;
+    std::vector<double> samples, processorSamples;
     for (int i = 0; i < warmUpFrames + frames; ++i) {
         const auto started = std::chrono::steady_clock::now();
+        const double processorStarted = processCpuMilliseconds();
         drawOne();
         glFinish();
         const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
-        if (i >= warmUpFrames) samples.push_back(spent.count());
+        if (i < warmUpFrames) continue;
+        samples.push_back(spent.count());
+        processorSamples.push_back(processCpuMilliseconds() - processorStarted);
     }
-    return spreadOf(samples);
+    Spread spread = spreadOf(samples);
+    spread.processorMedian = spreadOf(processorSamples).median;
+    return spread;
 }
 
 void placeCamera(const View& view)
@@ -508,17 +514,18 @@ int main(int argc, char** argv)
         return 0;
     }
     std::printf("%d frames per view after %d unmeasured, frameDelta pinned at %.0f ms; ms per frame as median "
-                "[10th..90th percentile]\n\n",
+                "[10th..90th percentile], and the game frame's processor ms as median\n\n",
                 frames, warmUpFrames, pinnedDeltaSeconds * 1000.0f);
-    std::printf("%-26s %25s %25s %10s\n", "view", "game", "floor (spheres only)", "game/floor");
+    std::printf("%-26s %25s %10s %25s %10s\n", "view", "game", "processor", "floor (spheres only)", "game/floor");
 
     GLUquadric* quadric = gluNewQuadric();
     for (const View& view : views) {
         placeCamera(view);
         const Spread game = timeFrames(frames, drawGameFrame);
         const Spread floor = timeFrames(frames, [quadric] { drawFloorFrame(quadric); });
-        std::printf("%-26s %8.1f [%6.1f..%6.1f] %8.1f [%6.1f..%6.1f] %10.2f\n", view.name, game.median, game.low,
-                    game.high, floor.median, floor.low, floor.high, game.median / floor.median);
+        std::printf("%-26s %8.1f [%6.1f..%6.1f] %10.1f %8.1f [%6.1f..%6.1f] %10.2f\n", view.name, game.median,
+                    game.low, game.high, game.processorMedian, floor.median, floor.low, floor.high,
+                    game.median / floor.median);
         std::fflush(stdout);
     }
     gluDeleteQuadric(quadric);

@@ -4,7 +4,8 @@
 //   rendered (default): mixed on this thread through the loopback device, so the processor time is
 //                       the mixing and the updates alone, whatever the machine's sound system;
 //   --device:           the default device as the game opens it, mixing on the library's own thread
-//                       while this one updates in real time (ALSOFT_DRIVERS picks the back-end).
+//                       while this one updates in real time (ALSOFT_DRIVERS picks the back-end);
+//                       where none opens, the same loop alone, to set the device's figure against.
 #include "audio/sound.h"
 #include "process_usage.h"
 
@@ -60,8 +61,9 @@ int main(int argc, char** argv)
         }
     }
     const std::vector<Sound> loops(std::begin(loopSounds), std::end(loopSounds));
-    if (!(device ? startSound() : startRenderedSound(rate, loops))) {
-        std::fprintf(stderr, "sound_bench: no %s device\n", device ? "sound" : "loopback");
+    const bool started = device ? startSound() : startRenderedSound(rate, loops);
+    if (!started && !device) {
+        std::fprintf(stderr, "sound_bench: no loopback device\n");
         return 1;
     }
     const Settings settings;
@@ -83,8 +85,8 @@ int main(int argc, char** argv)
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - startWall;
     stopSound();
     std::printf("%s: %d s of sound, %d frames, %d loops, an event every %d frames\n",
-                device ? "default device" : "rendered", seconds, frames, static_cast<int>(loops.size()),
-                eventEveryFrames);
+                !device ? "rendered" : started ? "default device" : "no device, the loop alone", seconds, frames,
+                static_cast<int>(loops.size()), eventEveryFrames);
     std::printf("processor time %.1f ms in %.1f s of wall time: %.2f %% of one core per second of sound\n", cpu,
                 wall.count(), cpu / (seconds * 10.0));
     std::printf("listener and level updates: %.1f us a frame\n", updating * 1000.0 / frames);

@@ -35,6 +35,8 @@ foreach(document ${PACKAGING_OUT}/reefward.6 ${PACKAGING_OUT}/changelog)
   list(APPEND COMPRESSED_DOCS ${PACKAGING_OUT}/${name}.gz)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${COMPRESSED_DOCS})
+# The install rules below need them: building only the game must be enough for cmake --install.
+add_dependencies(reefward compressed_docs)
 
 install(TARGETS reefward RUNTIME DESTINATION ${REEFWARD_GAME_DIR})
 install(DIRECTORY models DESTINATION ${REEFWARD_DATA_DIR})

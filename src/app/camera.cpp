@@ -183,6 +183,8 @@ void resetMouseLook()
 
 void updateMovement()
 {
+    // Nothing moves in a pause, and X waits for the game to go on.
+    if (worldStopped()) return;
     const int standingLevels = pyramid.standingLevels;
     if (keyHeld('a')) orbitEye(-turnSpeed * frameDelta);
     if (keyHeld('d')) orbitEye(turnSpeed * frameDelta);

@@ -1,6 +1,7 @@
 // Once per frame with the focus: mouse look from the pointer's offset to the centre, and the keys held at their places.
 #include "app/camera.h"
 
+#include "app/frame.h"
 #include "app/keytable.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
@@ -16,12 +17,15 @@ void updateMouseLook()
     if (!focused) releaseHeldKeys();
     // The movement keys count by their place as well; the keyboard is the game's only with the focus.
     holdKeysAtPlaces(focused ? keyPlacesDown() : 0u);
-    // A window is at its full size as soon as it shows at the size it was made with.
+    // Without the focus the world stands still, before anything of this frame moves.
+    setPausedByFocus(!focused, static_cast<float>(frameClock()));
+    // A window is at its full size as soon as it shows at the size it was made with. Paused with P
+    // the pointer is the player's, as without the focus; mouse look starts afresh after.
     const bool fullScreen = settings.windowMode == WindowMode::fullScreen;
     const MouseLookStep step = nextMouseLookStep(
         glutGet(fullScreen ? GLUT_SCREEN_WIDTH : GLUT_INIT_WINDOW_WIDTH),
         glutGet(fullScreen ? GLUT_SCREEN_HEIGHT : GLUT_INIT_WINDOW_HEIGHT), glutGet(GLUT_INIT_WINDOW_WIDTH),
-        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused);
+        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !pausedByKey);
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
         warpPointer(windowWidth / 2, windowHeight / 2);

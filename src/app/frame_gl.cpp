@@ -26,10 +26,14 @@ bool transparencyOn() { return !settings.transparencyOff; }
 void updateAndDrawParticles()
 {
     sampleFrameTime(static_cast<float>(frameClock()));
-    updateParticles(*glowEmitter);
-    updateParticles(*redEmitter);
-    updateParticles(*smokeEmitter);
-    updateParticles(*bubbleEmitter);
+    // In a pause the particles stay where they are, and the bubbles keep their burst settings.
+    const bool running = !worldStopped();
+    if (running) {
+        updateParticles(*glowEmitter);
+        updateParticles(*redEmitter);
+        updateParticles(*smokeEmitter);
+        updateParticles(*bubbleEmitter);
+    }
 
     // Sprites are depth-tested against the scene but write no depth, so they never hide each other.
     glEnable(GL_DEPTH_TEST);
@@ -45,7 +49,7 @@ void updateAndDrawParticles()
     glBlendFunc(GL_DST_ALPHA, GL_ONE);
     drawParticles(*glowEmitter);
     drawParticles(*redEmitter);
-    aimBubbleEmitter(*bubbleEmitter, camera.centre.x, camera.centre.y, camera.centre.z);
+    if (running) aimBubbleEmitter(*bubbleEmitter, camera.centre.x, camera.centre.y, camera.centre.z);
     drawParticles(*bubbleEmitter);
 
     glDepthMask(GL_TRUE);

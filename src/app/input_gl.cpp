@@ -2,6 +2,8 @@
 #include "app/input.h"
 
 #include "app/camera.h"
+#include "app/frame.h"
+#include "app/game_flow.h"
 #include "app/keytable.h"
 #include "app/picking.h"
 #include "core/frame_clock.h"
@@ -26,6 +28,7 @@ void onKeyDown(unsigned char key, int, int)
         glutDestroyWindow(gameWindow);
         std::exit(0);
     }
+    pressGameKey(key, ctrlDown(), static_cast<float>(frameClock()));
     pressCharacterKey(key, ctrlDown());
 }
 

@@ -53,8 +53,8 @@ int main(int argc, char** argv)
     // chosen before glutInit.
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL |
                         (settings.multisampling ? GLUT_MULTISAMPLE : 0));
-    // The window system's own options (-display, -geometry) are no longer the game's: it has read
-    // every argument itself.
+    // The game has read every argument itself: the window system's own options (-display, -geometry)
+    // are not among those it takes.
     int windowSystemArgc = 1;
     glutInit(&windowSystemArgc, argv);
     if (settings.windowMode == WindowMode::fullScreen) {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // Event sounds that may overlap: a drop with its group vanishing, the door, the fish and the win.
@@ -20,6 +21,7 @@ struct Voice {
     ALuint source = 0;
     Sound sound = Sound::ambience;
     Vec3f position{0.0f, 0.0f, 0.0f};
+    bool started = false;  // an event voice given a sound that may still be playing
 };
 
 ALCdevice* device = nullptr;
@@ -82,17 +84,38 @@ void placeListener()
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
+// The sounds are 22050 Hz and hold little above a few kilohertz, as under water: plain linear
+// resampling loses nothing a player hears, at a fraction of the cost of the library's default.
+ALint linearResampler()
+{
+    if (alIsExtensionPresent("AL_SOFT_source_resampler") != AL_TRUE) return -1;
+    const auto nameOf = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
+    const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+    for (ALint i = 0; nameOf != nullptr && i < count; ++i)
+        if (std::strcmp(nameOf(AL_RESAMPLER_NAME_SOFT, i), "Linear") == 0) return i;
+    return -1;
+}
+
+ALuint newSource(ALint resampler)
+{
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);
+    return source;
+}
+
 // With the context current: the buffers, the event voices and the loops, all under our own fading.
 void startMixing(const std::vector<Sound>& loops)
 {
     alDistanceModel(AL_NONE);
     loadBuffers();
     placeListener();
-    for (Voice& voice : eventVoices) alGenSources(1, &voice.source);
+    const ALint resampler = linearResampler();
+    for (Voice& voice : eventVoices) voice.source = newSource(resampler);
     const Camera start;
     for (Sound loop : loops) {
         Voice voice;
-        alGenSources(1, &voice.source);
+        voice.source = newSource(resampler);
         prepareVoice(voice, loop, loopPosition(loop, start));
         alSourcePlay(voice.source);
         loopVoices.push_back(voice);
@@ -133,6 +156,8 @@ bool startSound()
     if (!ready) {
         closeDevice();
         std::fputs("reefward: no sound device could be opened; the game runs without sound\n", stderr);
+        // Said now, not at exit: the Windows runtime may hold standard error back once it was redirected.
+        std::fflush(stderr);
         return false;
     }
     startMixing({std::begin(loopSounds), std::end(loopSounds)});
@@ -201,6 +226,7 @@ void playSound(Sound sound, const Vec3f& where)
     alSourceStop(voice.source);
     prepareVoice(voice, sound, where);
     alSourcePlay(voice.source);
+    voice.started = true;
 }
 
 void playPyramidCleared(const Vec3f& cagedFish)
@@ -219,8 +245,13 @@ void updateSound(const Camera& camera, const Settings& settings, bool paused)
         voice.position = loopPosition(voice.sound, camera);
         placeVoice(voice);
     }
-    for (Voice& voice : eventVoices)
-        if (voice.source != 0) placeVoice(voice);
+    // Only the event voices still sounding follow the listener: a frame asks little of the library.
+    for (Voice& voice : eventVoices) {
+        if (!voice.started) continue;
+        const ALint state = stateOf(voice);
+        voice.started = state == AL_PLAYING || state == AL_PAUSED;
+        if (voice.started) placeVoice(voice);
+    }
     if (paused && !worldPaused)
         forWorldVoices([](Voice& voice) {
             if (stateOf(voice) == AL_PLAYING) alSourcePause(voice.source);

@@ -33,7 +33,7 @@ void dropCarriedBubble()
         return;
     }
     // A group that goes is seen going, and heard.
-    burstWhereEmptied(before, pyramid.bubbles, carryBubble.colour, lastFrameTime);
+    burstWhereEmptied(before, pyramid.bubbles, carryBubble.colour, worldTimeMs);
     const Vec3f landed = {placed[0] + pyramidSceneX, placed[1], placed[2]};
     playSound(Sound::drop, landed);
     const int vanished = liveBefore + 1 - pyramid.countLiveBubbles();

@@ -2,9 +2,12 @@
 #include "game/pyramid.h"
 
 #include "audio/sound.h"
+#include "core/frame_clock.h"
 #include "game/random.h"
+#include "platform/oneshot_timer.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 // An angle in whole degrees as single-precision radians.
@@ -12,6 +15,7 @@ float radiansOf(int degrees) { return static_cast<float>(degrees * 3.14159265 / 
 double sinOf(float radians) { return std::sin(static_cast<double>(radians)); }
 double cosOf(float radians) { return std::cos(static_cast<double>(radians)); }
 
+constexpr int endStepTimerMs = 50;
 constexpr int trapdoorCornerFloats = 18;  // the six corners of the door slab, x y z each
 constexpr float doorLength = 8.0f;        // along the hinge
 constexpr float doorDepth = 7.0f;         // away from the hinge
@@ -59,4 +63,27 @@ void Pyramid::stepCagedFish()
         fishZ += wanderOffset(100.0);
         fishSpin += wanderOffset(5.0);
     }
+}
+
+void Pyramid::advanceEndSequence()
+{
+    // A pause stands the end still as it does every other motion.
+    if (endSequence && !worldStopped()) takeEndStep();
+}
+
+// One step per drawing. The timer is armed 50 ms ahead and polled at once, so it is normally not
+// yet due and the step is taken; a failed timer counts as not due.
+void Pyramid::takeEndStep()
+{
+    OneShotTimer timer = createOneShotTimer();
+    armOneShotTimer(timer, endStepTimerMs);
+    if (pollOneShotTimer(timer)) {
+        std::fputs("e:endanim:timer", stdout);
+        std::fflush(stdout);
+    } else if (trapdoorAngle <= lastTrapdoorStep) {
+        stepTrapdoor();
+    } else {
+        stepCagedFish();
+    }
+    releaseOneShotTimer(timer);
 }

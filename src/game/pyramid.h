@@ -65,6 +65,8 @@ struct Pyramid {
     void drawPyramid(bool transparencyOffToggle, int causticsPass);
     void stepTrapdoor();
     void stepCagedFish();
+    // One step of the end sequence, once per drawing while it runs and the world's clock does.
+    void advanceEndSequence();
 
 private:
     struct RuleOnly {};

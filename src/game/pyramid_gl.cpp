@@ -1,16 +1,13 @@
-// Loading the pyramid's meshes, drawing it with the caged fish and the trapdoor, and pacing the end.
+// Loading the pyramid's meshes, and drawing it with the caged fish and the trapdoor.
 #include "game/pyramid.h"
 
 #include "game/bubble.h"
-#include "platform/oneshot_timer.h"
 
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
-constexpr int endStepTimerMs = 50;
 constexpr float trapdoorAlpha = 0.75f;
 constexpr float trapdoorHingeX = 5.5f;
 constexpr float trapdoorHingeY = -0.5f;
@@ -84,22 +81,5 @@ void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
     if (blendDoor) glDisable(GL_BLEND);
     glPopMatrix();
 
-    if (endSequence) takeEndStep();
-}
-
-// One step per drawing. The timer is armed 50 ms ahead and polled at once, so it is normally not
-// yet due and the step is taken; a failed timer counts as not due.
-void Pyramid::takeEndStep()
-{
-    OneShotTimer timer = createOneShotTimer();
-    armOneShotTimer(timer, endStepTimerMs);
-    if (pollOneShotTimer(timer)) {
-        std::fputs("e:endanim:timer", stdout);
-        std::fflush(stdout);
-    } else if (trapdoorAngle <= lastTrapdoorStep) {
-        stepTrapdoor();
-    } else {
-        stepCagedFish();
-    }
-    releaseOneShotTimer(timer);
+    advanceEndSequence();
 }

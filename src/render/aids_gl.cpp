@@ -156,7 +156,7 @@ void drawClearMarks(const LandingSlot& slot)
 
 void drawBursts()
 {
-    const std::vector<Burst>& bursts = runningBursts(lastFrameTime);
+    const std::vector<Burst>& bursts = runningBursts(worldTimeMs);
     if (bursts.empty()) return;
     const KeptState kept;
     glDisable(GL_LIGHTING);
@@ -170,7 +170,7 @@ void drawBursts()
     for (const Burst& burst : bursts) {
         if (!isColour(burst.colour)) continue;
         const float* colour = bubbleDiffuse[burst.colour];
-        burstDroplets(burst, lastFrameTime, droplets);
+        burstDroplets(burst, worldTimeMs, droplets);
         for (const Droplet& droplet : droplets) {
             glColor4f(colour[0], colour[1], colour[2], blending() ? droplet.alpha : 1.0f);
             glPushMatrix();

@@ -16,7 +16,11 @@ int overlayLineY = 0;
 // Light enough to keep well over 4.5 : 1 against the black outline, whatever lies behind it.
 const float bubbleLineColour[3] = {0.35f, 0.75f, 1.0f};
 const float statusColour[3] = {1.0f, 1.0f, 1.0f};
+const float messageColour[3] = {1.0f, 0.95f, 0.6f};
 const float outlineColour[3] = {0.0f, 0.0f, 0.0f};
+
+const char* const pausedByKeyText = "Paused - press P to go on";
+const char* const pausedByFocusText = "Paused - click the game to go on";
 
 namespace {
 // Capitals at 2.6 % of the height: with the stroke the ink of a line is about 3 %.

@@ -1,5 +1,5 @@
-// The text overlay: bubbles left, and the status column while a toggle is on, in outlined text
-// that scales with the window.
+// The text overlay: bubbles left, the status column while a toggle is on, and the pause, in
+// outlined text that scales with the window.
 #pragma once
 
 constexpr int overlayTextSize = 64;
@@ -35,7 +35,12 @@ float overlayTextWidth(const char* text, const OverlayTextSize& size);
 // The fill colours; every one is drawn on the same near-black outline.
 extern const float bubbleLineColour[3];
 extern const float statusColour[3];
+extern const float messageColour[3];
 extern const float outlineColour[3];
+
+// The world stands still: with P, or because the window lost the keyboard focus.
+extern const char* const pausedByKeyText;
+extern const char* const pausedByFocusText;
 // A click that found no column below the fish: for a while one line says how to drop.
 constexpr const char* dropMissText = "Swim over the pyramid to drop the bubble";
 constexpr float dropMissMilliseconds = 2500.0f;

@@ -1,4 +1,5 @@
-// The text overlay: bubbles left at the bottom right, the status column at the top left.
+// The text overlay: bubbles left at the bottom right, the status column at the top left, the
+// pause low in the middle.
 #include "render/overlay.h"
 
 #include "core/frame_clock.h"
@@ -12,9 +13,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
+// The lowest message's baseline, as a share of the height: below the middle of the view, where the
+// pyramid and the fish are, and above the bottom line.
+constexpr float messageBaselineShare = 0.82f;
 // The miss cue's baseline as a share of the height, a little below the fish in the middle.
 constexpr float dropMissBaselineShare = 0.64f;
 
@@ -126,6 +131,23 @@ void addDropMissCue(TextBatch& batch, const OverlayTextSize& size)
     addText(batch, dropMissText, (static_cast<float>(windowWidth) - textWidthUnits(dropMissText) * size.unit) / 2,
             static_cast<float>(windowHeight) * dropMissBaselineShare, cueColour);
 }
+
+// The messages, centred one above the other, the last one lowest.
+void addMessages(TextBatch& batch, const OverlayTextSize& size)
+{
+    std::vector<std::string> lines;
+    if (pausedByKey)
+        lines.emplace_back(pausedByKeyText);
+    else if (pausedByFocus)
+        lines.emplace_back(pausedByFocusText);
+    float baseline = messageBaselineShare * static_cast<float>(windowHeight) -
+                     size.linePitch * static_cast<float>(lines.empty() ? 0 : lines.size() - 1);
+    for (const std::string& line : lines) {
+        const float x = (static_cast<float>(windowWidth) - textWidthUnits(line.c_str()) * size.unit) / 2;
+        addText(batch, line.c_str(), x, baseline, messageColour);
+        baseline += size.linePitch;
+    }
+}
 }  // namespace
 
 void beginOverlayProjection()
@@ -159,6 +181,7 @@ void drawOverlay()
     addBubbleLine(batch, size);
     addStatusColumn(batch, size);
     addDropMissCue(batch, size);
+    addMessages(batch, size);
     drawBatch(batch);
 
     glPopMatrix();

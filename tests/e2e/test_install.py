@@ -82,6 +82,21 @@ def test_moved_install_prefix_plays_from_any_folder(build_dir):
     plays_from_an_unrelated_folder(os.path.join(moved, LAUNCHER), "moved prefix")
 
 
+def test_building_only_the_game_is_enough_to_install(build_dir):
+    """cmake --install after building the game target alone: the compressed manual page and
+    changelog that the install rules take are made with the game."""
+    made = [os.path.join(build_dir, "packaging", name) for name in ("reefward.6.gz", "changelog.gz")]
+    for path in made:
+        if os.path.exists(path):
+            os.remove(path)
+    checked(["cmake", "--build", build_dir, "--target", "reefward"], "building the game alone")
+    prefix = cmake_install(build_dir, "game alone")
+    for installed in (os.path.join("share", "man", "man6", "reefward.6.gz"),
+                      os.path.join("share", "doc", "reefward", "changelog.gz")):
+        if not os.path.isfile(os.path.join(prefix, installed)):
+            fail("game alone", f"{installed} was not installed")
+
+
 def test_launcher_hands_every_argument_over_unchanged(build_dir):
     prefix = cmake_install(build_dir, "stand-in prefix")
     report = os.path.join(SCRATCH, "stand-in report")
@@ -224,7 +239,7 @@ def test_package_fields_and_lintian(build_dir):
 
 if __name__ == "__main__":
     run([test_unpacked_package_plays_from_any_folder, test_moved_install_prefix_plays_from_any_folder,
-         test_launcher_hands_every_argument_over_unchanged, test_menu_entry_validates_and_names_what_is_installed,
+         test_building_only_the_game_is_enough_to_install, test_launcher_hands_every_argument_over_unchanged, test_menu_entry_validates_and_names_what_is_installed,
          test_software_centre_metadata_validates_and_matches_the_package,
          test_copyright_licenses_every_shipped_file_under_expat,
          test_manual_page_renders_without_warnings, test_committed_icons_are_what_the_icon_renderer_draws,

@@ -117,6 +117,15 @@ def test_windowed_opens_that_window_and_mouse_look_turns_the_view(binary):
             fail("window", f"the window changed to {picture_box(shot)} while playing")
 
 
+def game_lines(binary, stderr):
+    """Standard error without what freeglut says under wine at every start (it cannot make a device
+    context for the whole display there)."""
+    if not is_wine(binary):
+        return stderr
+    return "".join(line for line in stderr.splitlines(keepends=True)
+                   if not line.startswith("freeglut (") and not line.startswith("This is quite likely caused by"))
+
+
 def settings_file_place(binary, game_workdir):
     """Where a test's settings file goes for this build: (the file on this machine, the path the game
     names it by, the environment that makes the game look there)."""
@@ -146,7 +155,7 @@ def test_a_settings_file_chooses_and_a_bad_line_is_named(binary):
         with Game(binary, env=env) as game:
             game.wait_for_output("Loading Animations...", timeout=120, step="loading")
             wait_for_window(game, (640, 480), "window from the settings file")
-            if game.stderr() != expected:
+            if game_lines(binary, game.stderr()) != expected:
                 fail("complaint", f"stderr is {game.stderr()!r}, expected {expected!r}")
         # The command line wins over the file.
         with Game(binary, env=env, args=["--fullscreen"]) as game:

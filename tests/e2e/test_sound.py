@@ -107,6 +107,11 @@ def check_sides(recording, louder, step):
     return near / far
 
 
+def drawing(game):
+    game.wait_for_output("Loading Animations...", timeout=120, step="loading")
+    game.wait_for_picture(timeout=90)
+
+
 def moment_of_output(game, text, step, timeout=60):
     """When a line came out (time.monotonic()), watched closely."""
     deadline = time.time() + timeout
@@ -122,8 +127,7 @@ def test_the_sea_the_take_and_the_fountain_are_heard(binary):
         recording = Recording(folder, binary.lower().endswith(".exe"))
         try:
             with Game(binary, env=recording.env) as game:
-                game.wait_for_output("Loading Animations...", timeout=120, step="loading")
-                game.wait_for_picture(timeout=90)
+                drawing(game)
                 time.sleep(1.5)
                 left, right = recording.channels()
                 sea = both(left, right, -RATE, None)
@@ -170,12 +174,18 @@ def test_the_sea_the_take_and_the_fountain_are_heard(binary):
 
 
 def test_without_a_sound_device_the_game_plays_on_silently(binary):
+    # What the window system itself says (freeglut under wine has a word about the screen) is said
+    # with a device too: only the lines beyond it are the sound's.
+    with Game(binary) as game:
+        drawing(game)
+        with_device = game.stderr().splitlines()
     with Game(binary, env={"ALSOFT_DRIVERS": "no-such-device"}) as game:
-        game.wait_for_output("Loading Animations...", timeout=120, step="loading")
-        game.wait_for_picture(timeout=90)
+        drawing(game)
         said = game.stderr().splitlines()
-        if len(said) != 1 or "no sound device" not in said[0]:
-            fail("no device", f"standard error is not one line saying there is no sound device: {said!r}")
+        extra = [line for line in said if line not in with_device]
+        if len(extra) != 1 or "no sound device" not in extra[0] or len(said) != len(with_device) + 1:
+            fail("no device", f"standard error is not one line saying there is no sound device: {said!r} "
+                              f"(with a device: {with_device!r})")
         game.tap("Escape")
         status = game.wait_exit(timeout=30)
         if status != 0:

@@ -171,4 +171,5 @@ inline void prepareView(const ViewCase& view, bool exact, const CarryBubble& lyi
     seedRandom(pinnedSeed);
     frameDelta = 0.0f;
     lastFrameTime = static_cast<float>(pinnedMilliseconds);
+    worldTimeMs = static_cast<float>(pinnedMilliseconds);
 }

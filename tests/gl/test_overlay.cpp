@@ -199,6 +199,31 @@ TEST(Overlay, TheMissCueIsCentredBelowTheFish)
     EXPECT_GT(pixels.count(width / 4, height / 2, 3 * width / 4, 2 * height / 3, isCue), 200);
 }
 
+// Paused, a line low in the middle says so and how to go on: with P, or by giving the game the
+// focus back.
+TEST(Overlay, ThePauseSaysHowToGoOn)
+{
+    const OverlayTextSize size = overlayTextSizeFor(height);
+    const struct {
+        bool byKey, byFocus;
+        const char* line;
+    } cases[] = {{true, false, pausedByKeyText}, {false, true, pausedByFocusText}, {true, true, pausedByKeyText}};
+    for (const auto& c : cases) {
+        setPausedByKey(c.byKey, 0.0f);
+        setPausedByFocus(c.byFocus, 0.0f);
+        const Pixels pixels = overlayWith({});
+        setPausedByKey(false, 0.0f);
+        setPausedByFocus(false, 0.0f);
+        referenceOverlay({});
+        inOverlayProjection([&] {
+            drawOverlayText(c.line, (width - textWidthUnits(c.line) * size.unit) / 2, 0.82f * height, messageColour);
+        });
+        EXPECT_EQ(pixels.rgb, readPixels().rgb) << c.line;
+        const auto isMessage = [](const unsigned char* p) { return near(p, messageColour); };
+        EXPECT_GT(pixels.count(width / 4, height * 3 / 4, 3 * width / 4, height * 5 / 6, isMessage), 200) << c.line;
+    }
+}
+
 TEST(Overlay, LeavesMatricesAndStateAsFoundAndLightingOn)
 {
     startFrame();

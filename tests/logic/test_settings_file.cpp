@@ -135,14 +135,24 @@ TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
 
 TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
 {
-    // The complaint names the default it shows, and a bad value goes back to the default through it.
+    // Every key away from its default, with the first of these values it takes: a new key needs none
+    // of its own here.
+    const char* const candidates[] = {"yes", "no", "windowed", "640x480", "colour-blind", "0.5", "2"};
     Settings changed;
-    ASSERT_EQ(readSettingsText("window = windowed\nwindow-size = 640x480\nmouse-sensitivity = 3\n"
-                               "invert-vertical-look = yes\nbubble-palette = colour-blind\ntext-scale = 2\n"
-                               "multisampling = no\nvolume = 0.5\nmute = yes\n",
-                               "f", changed)
-                  .size(),
-              0u);
+    for (int i = 0; i < settingKeyCount; ++i) {
+        const SettingKey& key = settingKeys[i];
+        bool moved = false;
+        for (const char* value : candidates) {
+            Settings trial = changed;
+            if (key.read(value, trial) && key.show(trial) != key.show(Settings{})) {
+                changed = trial;
+                moved = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(moved) << key.name << " takes none of the test's values away from its default";
+    }
+    // The complaint names the default it shows, and a bad value goes back to the default through it.
     for (int i = 0; i < settingKeyCount; ++i) {
         const SettingKey& key = settingKeys[i];
         Settings settings = changed;
@@ -153,6 +163,10 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
         // The key's own setting changed back, and only that one.
         EXPECT_FALSE(sameSettings(settings, changed)) << key.name << " did not write its setting";
         EXPECT_EQ(key.show(settings), key.show(Settings{})) << key.name;
+        for (int other = 0; other < settingKeyCount; ++other) {
+            if (other == i) continue;
+            EXPECT_EQ(settingKeys[other].show(settings), settingKeys[other].show(changed)) << key.name;
+        }
     }
 }
 
