@@ -66,8 +66,8 @@ void drawFrame()
     glLoadIdentity();
     updateMouseLook();
     updateMovement();
-    // The ears follow the eye that this frame's picture is seen from.
-    updateSound(camera, settings, false);
+    // The ears follow the eye that this frame's picture is seen from; a stopped world is silent but for the sea.
+    updateSound(camera, settings, worldStopped());
     gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
               camera.up.x, camera.up.y, camera.up.z);
     // Sent under the view transform so the light stays fixed in the world.
