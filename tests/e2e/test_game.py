@@ -113,13 +113,6 @@ def test_take_carry_drop_and_free_the_fish(binary):
         if "hits" in game.output()[printed:]:
             fail("drop", f"the drop click picked instead: {game.output()[printed:]!r}")
 
-        if binary.lower().endswith(".exe"):
-            # Under wine the door and the freed fish come out of the regions below (the game shows both;
-            # the view is lower than the regions expect): said here, not passed, until that is mended.
-            print("NOT RUN under wine (fails there, still open): the door standing and the freed fish in view",
-                  flush=True)
-            return
-
         # Back off and look down at the pyramid from in front of it.
         swim(game, "s", 4.0)
         for _ in range(3):

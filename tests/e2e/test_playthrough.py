@@ -355,26 +355,31 @@ def identify_seed(image):
     return None, (corner, bubble)
 
 
-def route_back_distance(camera, target, height=4.8):
-    """How far to back off before climbing so that the climb towards target clears every level box
-    and ends higher than `height`, even when the fish backs off a unit less than planned (the keys
-    are held for a time, not a distance)."""
-    for back in range(3, 20):
-        trial = camera.copy()
-        trial.swim(-1, back - 1.0)
-        distance = math.hypot(target[0] - trial.centre[0], target[1] - trial.centre[2])
-        if trial.swim(1, distance) and trial.centre[1] > height:
-            return back
+def climb_route(camera, target, height, ceiling=math.inf, eye_heights=(-2.4,)):
+    """How to climb from the pyramid's foot to target, ending higher than `height` and not above
+    `ceiling`: the eye's height under the fish (the first of eye_heights that serves) and how far to
+    back off first, so that the climb clears every level box even when the fish backs off a unit less
+    than planned (the keys are held for a time, not a distance). None when no such climb exists."""
+    for eye in eye_heights:
+        for back in range(3, 20):
+            trial = camera.copy()
+            trial.eye[1] = trial.centre[1] + eye
+            trial.swim(-1, back - 1.0)
+            distance = math.hypot(target[0] - trial.centre[0], target[1] - trial.centre[2])
+            if trial.swim(1, distance) and height < trial.centre[1] <= ceiling:
+                return eye, back
     return None
 
 
-def climb_to(play, target, height=4.8):
+def climb_to(play, target, height=4.8, ceiling=math.inf, eye_heights=(-2.4,)):
     """From the pyramid's foot: the eye below the fish so that swimming forward climbs, back off as far
-    as the climb needs, then climb over the levels to target, ending higher than `height`."""
-    play.tilt_to(-2.4, "tilt up")
-    back = route_back_distance(play.camera, target, height)
-    if back is None:
-        play.fail("route", f"no climbing route over the pyramid to {target} ending above {height:.1f}")
+    as the climb needs, then climb over the levels to target."""
+    route = climb_route(play.camera, target, height, ceiling, eye_heights)
+    if route is None:
+        play.fail("route", f"no climbing route over the pyramid to {target} ending between {height:.1f} "
+                           f"and {ceiling:.1f}")
+    eye, back = route
+    play.tilt_to(eye, "tilt up")
     play.hold("s", back / 2.0)
     play.turn_to(heading_towards(play.camera, target), "climb")
     distance = math.hypot(target[0] - play.camera.centre[0], target[1] - play.camera.centre[2])
