@@ -13,10 +13,14 @@
 void updateMouseLook()
 {
     const bool focused = windowHasFocus();
-    // A key let go in another window never reports its release here.
-    if (!focused) releaseHeldKeys();
     // The movement keys count by their place as well; the keyboard is the game's only with the focus.
-    holdKeysAtPlaces(focused ? keyPlacesDown() : 0u);
+    // A key let go in another window never reports its release here.
+    if (focused) {
+        holdKeysAtPlaces(keyPlacesDown());
+        releaseLettersReportedUp(letterKeyDown);
+    } else {
+        releaseHeldKeys();
+    }
     // Without the focus the world stands still, before anything of this frame moves.
     setPausedByFocus(!focused, static_cast<float>(frameClock()));
     // A window is at its full size as soon as it shows at the size it was made with. Paused with P

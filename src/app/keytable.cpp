@@ -98,6 +98,12 @@ void releaseHeldKeys()
         if (heldByPress[entry]) endHold(entry);
 }
 
+void releaseLettersReportedUp(int (*letterKeyDown)(unsigned char letter))
+{
+    for (unsigned char letter = 'a'; letter <= 'z'; ++letter)
+        if (heldByPress[letter] && letterKeyDown(letter) == 0) endHold(letter);
+}
+
 void clearKeyTable()
 {
     placesHeld = 0;

@@ -27,6 +27,9 @@ bool keyHeld(unsigned char letter);
 // here, so every key held by a press or at its place counts as released. Special-key toggles are
 // settings and stay.
 void releaseHeldKeys();
+// Ends the hold of every letter held by a press whose key the system reports up (letterKeyDown
+// gives 1, 0 or -1 as platform/key_places.h's does): its release went to another window.
+void releaseLettersReportedUp(int (*letterKeyDown)(unsigned char letter));
 // Everything released and untoggled, as at start.
 void clearKeyTable();
 

@@ -21,3 +21,8 @@ unsigned keyPlacesInKeymap(const char keymap[32], const int keycodes[keyPlaceCou
 // Which places hold a key down now (bit i for keyPlaces[i]); 0 when the system cannot tell. The
 // systems answer for the whole keyboard, so ask only while the game's window has the focus.
 unsigned keyPlacesDown();
+
+// Whether the key that types this lower-case letter in the active layout is down now: 1 down, 0 up,
+// -1 the system cannot tell. Windows answers (a window minimised under wine may hear neither the
+// key's release nor that it was hidden); X reports every release or lost focus itself, so it says -1.
+int letterKeyDown(unsigned char letter);

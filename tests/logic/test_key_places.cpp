@@ -140,4 +140,22 @@ TEST(KeyPlaces, APlaceHeldEndsWithTheFocusAndLeavesTheTogglesAlone)
     clearKeyTable();
     EXPECT_FALSE(keyHeld('x'));
 }
+
+TEST(KeyPlaces, ALetterTheSystemReportsUpIsLetGoAndOnesItCannotTellStayHeld)
+{
+    clearKeyTable();
+    pressCharacterKey('A', false);  // Caps Lock: the same entry as 'a'
+    pressCharacterKey('w', false);
+    pressCharacterKey('x', false);
+    pressCharacterKey('2', false);
+    toggleSpecialKey(100);  // the Left arrow's lasting right turn, on 'd'
+    // The system: A's key is up (its release went elsewhere), W's down, X's unknown.
+    releaseLettersReportedUp([](unsigned char letter) { return letter == 'w' ? 1 : letter == 'x' ? -1 : 0; });
+    EXPECT_FALSE(keyHeld('a'));
+    EXPECT_TRUE(keyHeld('w'));
+    EXPECT_TRUE(keyHeld('x'));
+    EXPECT_EQ(KeyTable['2'], 1);  // only letters are asked about
+    EXPECT_TRUE(keyHeld('d'));    // a toggle is no press
+    clearKeyTable();
+}
 }  // namespace

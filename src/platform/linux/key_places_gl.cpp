@@ -37,3 +37,5 @@ unsigned keyPlacesDown()
     XQueryKeymap(display, keymap);
     return keyPlacesInKeymap(keymap, placeKeycodes(display));
 }
+
+int letterKeyDown(unsigned char) { return -1; }

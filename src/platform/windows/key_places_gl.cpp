@@ -25,3 +25,10 @@ unsigned keyPlacesDown()
         if ((GetAsyncKeyState(static_cast<int>(virtualKeyAt(keyPlaces[place]))) & 0x8000) != 0) down |= 1u << place;
     return down;
 }
+
+int letterKeyDown(unsigned char letter)
+{
+    const SHORT typedBy = VkKeyScanW(static_cast<WCHAR>(letter));
+    if (typedBy == -1) return -1;
+    return (GetAsyncKeyState(LOBYTE(typedBy)) & 0x8000) != 0 ? 1 : 0;
+}
