@@ -4,6 +4,7 @@ move; F1 shows and hides the controls; the overlay's line is a fortieth of the s
 at 800x600 and at 3840x2160."""
 import os
 import subprocess
+import sys
 import time
 
 from harness import Game, bubble_line_pixels, fail, run
@@ -150,7 +151,7 @@ def line_height_on(binary, size):
         shot = game.screenshot()
         rows = [y for _, y in bubble_line_pixels(shot)]
         if not rows:
-            fail(f"{size}", "no bubble count at the bottom right")
+            fail(f"{size}", f"no bubble count at the bottom right ({keep(game, shot, 'overlay-no-count.png')})")
         height = max(rows) - min(rows) + 1
         if height < 0.025 * size[1]:
             fail(f"{size}", f"the bubble line is {height} rows high, under 2.5 % of {size[1]} "
@@ -170,5 +171,13 @@ def test_the_overlay_line_is_a_fortieth_of_the_screen(binary):
 
 
 if __name__ == "__main__":
-    run([test_clear_win_and_play_again, test_p_stands_the_world_still, test_f1_shows_and_hides_the_controls,
-         test_the_overlay_line_is_a_fortieth_of_the_screen])
+    tests = [test_clear_win_and_play_again, test_p_stands_the_world_still, test_f1_shows_and_hides_the_controls,
+             test_the_overlay_line_is_a_fortieth_of_the_screen]
+    if sys.argv[1].lower().endswith(".exe"):
+        # A wine prefix keeps the screen size it recorded for an earlier display, so a full-screen window
+        # there does not fill a screen of another size (and later games of the prefix inherit the size
+        # recorded here): the sizes are measured on the native build only.
+        print("NOT RUN under wine: test_the_overlay_line_is_a_fortieth_of_the_screen (other screen sizes)",
+              flush=True)
+        tests.remove(test_the_overlay_line_is_a_fortieth_of_the_screen)
+    run(tests)
