@@ -2,6 +2,7 @@
 #include "app/game_flow.h"
 
 #include "app/camera.h"
+#include "app/keytable.h"
 #include "assets/fish_animation.h"
 #include "core/frame_clock.h"
 #include "game/burst.h"
@@ -14,24 +15,23 @@
 
 namespace {
 constexpr unsigned char enterKey = 13;
-
-// A letter in either case; Ctrl's forms are other keys.
-bool isLetter(unsigned char key, char lower) { return key == lower || key == lower - 'a' + 'A'; }
 }  // namespace
 
 void pressGameKey(unsigned char key, bool withCtrl, float nowMs)
 {
+    // Ctrl's forms are other keys.
     if (withCtrl) return;
-    const bool startKey = key == enterKey || isLetter(key, 'r');
+    const unsigned char letter = lowerCaseLetter(key);
+    const bool startKey = key == enterKey || letter == 'r';
     if (startKey && (gameWon() || askingNewGame)) {
         startNewGame(nowMs);
     } else if (startKey) {
         askingNewGame = true;
-    } else if (askingNewGame && isLetter(key, 'y')) {
+    } else if (askingNewGame && letter == 'y') {
         startNewGame(nowMs);
-    } else if (askingNewGame && isLetter(key, 'n')) {
+    } else if (askingNewGame && letter == 'n') {
         askingNewGame = false;
-    } else if (isLetter(key, 'p')) {
+    } else if (letter == 'p') {
         setPausedByKey(!pausedByKey, nowMs);
     }
 }

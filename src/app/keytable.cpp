@@ -16,9 +16,6 @@ unsigned placesHeld = 0;
 
 bool isControlCode(unsigned char key) { return key >= 1 && key <= 26; }
 
-// Caps Lock or Shift must not change what a letter does.
-unsigned char lowerCase(unsigned char key) { return key >= 'A' && key <= 'Z' ? static_cast<unsigned char>(key | 0x20) : key; }
-
 // A letter key arrives as its lower-case, upper-case or control character (Ctrl+w is 23); a control
 // code counts as a letter only when Ctrl was down.
 bool isLetterForm(unsigned char key, bool withCtrl)
@@ -48,9 +45,14 @@ void endHold(int entry)
 }
 }  // namespace
 
+unsigned char lowerCaseLetter(unsigned char key)
+{
+    return key >= 'A' && key <= 'Z' ? static_cast<unsigned char>(key | 0x20) : key;
+}
+
 void pressCharacterKey(unsigned char key, bool withCtrl)
 {
-    key = lowerCase(key);
+    key = lowerCaseLetter(key);
     // M flips the sound's mute with each press; Ctrl+M arrives as Enter's code and flips nothing.
     if (key == 'm') settings.muted = !settings.muted;
     KeyTable[key] = 1;
@@ -61,7 +63,7 @@ void pressCharacterKey(unsigned char key, bool withCtrl)
 
 void releaseCharacterKey(unsigned char key, bool withCtrl)
 {
-    endHold(lowerCase(key));
+    endHold(lowerCaseLetter(key));
     if (!isLetterForm(key, withCtrl)) return;
     // Ctrl pressed or let go while the letter was down changes the code its release arrives with:
     // end whichever of the letter's forms a press set, and leave toggles alone.

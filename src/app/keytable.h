@@ -6,6 +6,9 @@ constexpr int keyTableSize = 256;
 // Character keys and special keys share entries: F8 and Backspace are 8, F9 and Tab 9, Left and 'd' 100.
 extern unsigned char KeyTable[keyTableSize];
 
+// Caps Lock or Shift must not change what a letter does: an upper-case letter as its lower case,
+// any other key as it is.
+unsigned char lowerCaseLetter(unsigned char key);
 // A letter counts the same in either case: an upper-case letter sets the lower-case entry.
 // withCtrl: Ctrl was down, so a code from 1 to 26 is a letter's control form (Ctrl+I is 9); without
 // it such a code is a key of its own (Tab 9, Backspace 8, Enter 13).

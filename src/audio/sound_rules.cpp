@@ -32,8 +32,6 @@ constexpr int glowSettings = 0;
 constexpr int sparkSettings = 1;
 
 Vec3f vectorOf(const float position[3]) { return {position[0], position[1], position[2]}; }
-
-float length(const Vec3f& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 }  // namespace
 
 const SoundKind& soundKind(Sound sound) { return soundKinds[static_cast<int>(sound)]; }
@@ -53,12 +51,9 @@ float distanceGain(float distance)
 
 Listener listenerOf(const Camera& camera)
 {
-    const Vec3f towardFish = {camera.centre.x - camera.eye.x, camera.centre.y - camera.eye.y,
-                              camera.centre.z - camera.eye.z};
-    const float reach = length(towardFish);
+    const Vec3f towardFish = minus(camera.centre, camera.eye);
     // An eye on the fish itself has no direction of its own: keep looking along -z, as at the start.
-    const Vec3f forward = reach > 0.0f ? Vec3f{towardFish.x / reach, towardFish.y / reach, towardFish.z / reach}
-                                       : Vec3f{0.0f, 0.0f, -1.0f};
+    const Vec3f forward = length(towardFish) > 0.0f ? unit(towardFish) : Vec3f{0.0f, 0.0f, -1.0f};
     return {camera.eye, forward, camera.up};
 }
 
@@ -75,9 +70,7 @@ float voiceGain(Sound sound, const Vec3f& position, const Listener& listener)
 {
     const SoundKind& kind = soundKind(sound);
     if (!kind.inWorld) return kind.gain;
-    const Vec3f apart = {position.x - listener.position.x, position.y - listener.position.y,
-                         position.z - listener.position.z};
-    return kind.gain * distanceGain(length(apart));
+    return kind.gain * distanceGain(length(minus(position, listener.position)));
 }
 
 float masterGain(const Settings& settings)

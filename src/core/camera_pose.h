@@ -1,9 +1,7 @@
 // Where the camera is: the eye orbiting the player fish, which the scene and the particles follow.
 #pragma once
 
-struct Vec3f {
-    float x, y, z;
-};
+#include "core/vec3.h"
 
 struct Camera {
     Vec3f eye{0.0f, 0.0f, 5.0f};

@@ -50,6 +50,32 @@ std::string showNumber(float value)
 
 std::string showSwitch(bool value) { return value ? "yes" : "no"; }
 
+// A number setting within smallestTenths / 10 and largestTenths / 10, and a switch: one pair of
+// reader and writer per member.
+template <float Settings::*member, int smallestTenths, int largestTenths>
+bool readNumberKey(const std::string& text, Settings& settings)
+{
+    return readNumber(text, smallestTenths / 10.0f, largestTenths / 10.0f, settings.*member);
+}
+
+template <float Settings::*member>
+std::string showNumberKey(const Settings& settings)
+{
+    return showNumber(settings.*member);
+}
+
+template <bool Settings::*member>
+bool readSwitchKey(const std::string& text, Settings& settings)
+{
+    return readSwitch(text, settings.*member);
+}
+
+template <bool Settings::*member>
+std::string showSwitchKey(const Settings& settings)
+{
+    return showSwitch(settings.*member);
+}
+
 // One of the names, in any case; gives its index.
 bool readChoice(const std::string& text, const char* const* names, int count, int& index)
 {
@@ -100,20 +126,6 @@ std::string showWindowSizeKey(const Settings& settings)
     return std::to_string(settings.windowSize.width) + "x" + std::to_string(settings.windowSize.height);
 }
 
-bool readMouseSensitivityKey(const std::string& text, Settings& settings)
-{
-    return readNumber(text, 0.1f, 10.0f, settings.mouseSensitivity);
-}
-
-std::string showMouseSensitivityKey(const Settings& settings) { return showNumber(settings.mouseSensitivity); }
-
-bool readInvertVerticalLookKey(const std::string& text, Settings& settings)
-{
-    return readSwitch(text, settings.invertVerticalLook);
-}
-
-std::string showInvertVerticalLookKey(const Settings& settings) { return showSwitch(settings.invertVerticalLook); }
-
 // "color-blind" too: the spelling should not be what stops a player.
 const char* const paletteNames[] = {"original", "colour-blind", "color-blind"};
 
@@ -130,27 +142,6 @@ std::string showBubblePaletteKey(const Settings& settings)
     return paletteNames[settings.bubblePalette == BubblePalette::original ? 0 : 1];
 }
 
-bool readTextScaleKey(const std::string& text, Settings& settings)
-{
-    return readNumber(text, 0.5f, 4.0f, settings.textScale);
-}
-
-std::string showTextScaleKey(const Settings& settings) { return showNumber(settings.textScale); }
-
-bool readMultisamplingKey(const std::string& text, Settings& settings)
-{
-    return readSwitch(text, settings.multisampling);
-}
-
-std::string showMultisamplingKey(const Settings& settings) { return showSwitch(settings.multisampling); }
-
-bool readVolumeKey(const std::string& text, Settings& settings) { return readNumber(text, 0.0f, 1.0f, settings.volume); }
-
-std::string showVolumeKey(const Settings& settings) { return showNumber(settings.volume); }
-
-bool readMuteKey(const std::string& text, Settings& settings) { return readSwitch(text, settings.muted); }
-
-std::string showMuteKey(const Settings& settings) { return showSwitch(settings.muted); }
 }  // namespace
 
 const SettingKey settingKeys[] = {
@@ -159,18 +150,23 @@ const SettingKey settingKeys[] = {
     {"window-size", "WIDTHxHEIGHT, each side from 160 to 16384", "the window's inner size when not full screen",
      false, readWindowSizeKey, showWindowSizeKey},
     {"mouse-sensitivity", "a number from 0.1 to 10", "how far mouse look turns for a move of the mouse", false,
-     readMouseSensitivityKey, showMouseSensitivityKey},
+     readNumberKey<&Settings::mouseSensitivity, 1, 100>,
+     showNumberKey<&Settings::mouseSensitivity>},
     {"invert-vertical-look", "yes or no", "moving the mouse up tilts the view the other way", true,
-     readInvertVerticalLookKey, showInvertVerticalLookKey},
+     readSwitchKey<&Settings::invertVerticalLook>,
+     showSwitchKey<&Settings::invertVerticalLook>},
     {"bubble-palette", "original or colour-blind",
      "colours that colour-blind players tell apart, or the original ones", false,
      readBubblePaletteKey, showBubblePaletteKey},
-    {"text-scale", "a number from 0.5 to 4", "the size of the overlay's text", false, readTextScaleKey,
-     showTextScaleKey},
+    {"text-scale", "a number from 0.5 to 4", "the size of the overlay's text", false,
+     readNumberKey<&Settings::textScale, 5, 40>, showNumberKey<&Settings::textScale>},
     {"multisampling", "yes or no", "smoothed edges; no makes every frame cheaper on a weak machine", true,
-     readMultisamplingKey, showMultisamplingKey},
-    {"volume", "a number from 0 to 1", "the loudness of every sound", false, readVolumeKey, showVolumeKey},
-    {"mute", "yes or no", "start without sound; M switches it at any time", true, readMuteKey, showMuteKey},
+     readSwitchKey<&Settings::multisampling>,
+     showSwitchKey<&Settings::multisampling>},
+    {"volume", "a number from 0 to 1", "the loudness of every sound", false, readNumberKey<&Settings::volume, 0, 10>,
+     showNumberKey<&Settings::volume>},
+    {"mute", "yes or no", "start without sound; M switches it at any time", true, readSwitchKey<&Settings::muted>,
+     showSwitchKey<&Settings::muted>},
 };
 const int settingKeyCount = static_cast<int>(sizeof settingKeys / sizeof settingKeys[0]);
 

@@ -5,15 +5,6 @@
 #include <cmath>
 
 namespace {
-Vec3f minus(const Vec3f& a, const Vec3f& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(const Vec3f& a, const Vec3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3f cross(const Vec3f& a, const Vec3f& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-Vec3f unit(const Vec3f& v)
-{
-    const float length = std::sqrt(dot(v, v));
-    return {v.x / length, v.y / length, v.z / length};
-}
-
 constexpr float nearPlane = 1.0f;  // the view's own, in front of which a point can show
 constexpr float aboveTheBubble = 1.5f;  // marker lengths between a far bubble and the marker pointing down at it
 }  // namespace
@@ -40,7 +31,7 @@ EdgeMarker edgeMarkerFor(const Camera& view, const Vec3f& bubble, int width, int
     if (depth > nearPlane) {
         const float sx = sideways / depth, sy = upwards / depth;
         if (std::fabs(sx) <= 1.0f && std::fabs(sy) <= 1.0f) {
-            if (std::sqrt(dot(offset, offset)) <= farInFog) return marker;
+            if (length(offset) <= farInFog) return marker;
             // On screen but dim in the fog: just above it, pointing down, kept on the screen.
             marker.shown = true;
             marker.directionX = 0.0f;
@@ -55,10 +46,10 @@ EdgeMarker edgeMarkerFor(const Camera& view, const Vec3f& bubble, int width, int
     // right behind the eye.
     if (sideways == 0.0f && upwards == 0.0f) upwards = -1.0f;
     const float px = halfWidth * sideways, py = halfHeight * upwards;
-    const float length = std::sqrt(px * px + py * py);
+    const float span = std::sqrt(px * px + py * py);
     marker.shown = true;
-    marker.directionX = px / length;
-    marker.directionY = py / length;
+    marker.directionX = px / span;
+    marker.directionY = py / span;
     // Along that direction from the middle to the edge, margin pixels in.
     const float reachX = marker.directionX != 0.0f ? (halfWidth - margin) / std::fabs(marker.directionX) : HUGE_VALF;
     const float reachY = marker.directionY != 0.0f ? (halfHeight - margin) / std::fabs(marker.directionY) : HUGE_VALF;

@@ -73,16 +73,18 @@ OverlayTextSize overlayTextSizeFor(int windowHeight)
                                  settings.textScale);
 }
 
-float inkAbove(const OverlayTextSize& size) { return fontCapUnits * size.unit + size.strokeWidth / 2 + size.outlineWidth; }
+float inkReach(const OverlayTextSize& size) { return size.strokeWidth / 2 + size.outlineWidth; }
+
+float inkAbove(const OverlayTextSize& size) { return fontCapUnits * size.unit + inkReach(size); }
 
 float inkBelow(const OverlayTextSize& size)
 {
-    return fontDescentUnits * size.unit + size.strokeWidth / 2 + size.outlineWidth;
+    return fontDescentUnits * size.unit + inkReach(size);
 }
 
 float overlayTextWidth(const char* text, const OverlayTextSize& size)
 {
-    return textWidthUnits(text) * size.unit + size.strokeWidth / 2 + size.outlineWidth;
+    return textWidthUnits(text) * size.unit + inkReach(size);
 }
 
 namespace {
@@ -93,8 +95,7 @@ std::vector<PlacedText> controlsAt(const OverlayTextSize& size, int width, int h
     float inputWidth = 0.0f;
     for (const ControlLine& line : controlLines) inputWidth = std::max(inputWidth, textWidthUnits(line.input));
     const float columnGap = 2.0f * fontCapUnits;
-    const float inkSide = size.strokeWidth / 2 + size.outlineWidth;
-    const float usable = (static_cast<float>(width) - 2 * (size.margin + inkSide)) / size.unit;
+    const float usable = (static_cast<float>(width) - 2 * (size.margin + inkReach(size))) / size.unit;
     const float effectWidth = std::max(fontCapUnits, usable - inputWidth - columnGap);
     std::vector<std::vector<std::string>> effects;
     float longestEffect = 0.0f;
@@ -106,7 +107,7 @@ std::vector<PlacedText> controlsAt(const OverlayTextSize& size, int width, int h
             longestEffect = std::max(longestEffect, textWidthUnits(effect.c_str()));
     }
     blockHeight = static_cast<float>(lineCount - 1) * size.linePitch + inkAbove(size) + inkBelow(size);
-    const float left = std::max(size.margin + inkSide,
+    const float left = std::max(size.margin + inkReach(size),
                                 (static_cast<float>(width) - (inputWidth + columnGap + longestEffect) * size.unit) / 2);
     float baseline = std::max(size.margin, (static_cast<float>(height) - blockHeight) / 2) + inkAbove(size);
     std::vector<PlacedText> placed = {{controlsTitle, left, baseline, true}};

@@ -36,6 +36,8 @@ struct OverlayTextSize {
 OverlayTextSize overlayTextSizeFor(int windowHeight);
 // The same sizes around capitals of `cap` pixels.
 OverlayTextSize overlayTextSizeForCap(float cap);
+// How far the ink reaches from a stroke's centre line, outline included.
+float inkReach(const OverlayTextSize& size);
 // How far the ink reaches above and below the baseline, outline included.
 float inkAbove(const OverlayTextSize& size);
 float inkBelow(const OverlayTextSize& size);

@@ -41,6 +41,12 @@ struct TextBatch {
 
 OverlayTextSize currentSize() { return overlayTextSizeFor(windowHeight); }
 
+// The pen position that centres the text's strokes across the window.
+float centredX(const char* text, const OverlayTextSize& size)
+{
+    return (static_cast<float>(windowWidth) - textWidthUnits(text) * size.unit) / 2;
+}
+
 void addText(TextBatch& batch, const char* text, float x, float baselineY, const float colour[3],
              const OverlayTextSize& size)
 {
@@ -48,7 +54,7 @@ void addText(TextBatch& batch, const char* text, float x, float baselineY, const
     // a pick leaves GL as a drawn frame does.
     setRasterPosition(x, baselineY);
     if (pickFrame) return;
-    appendTextTriangles(batch.outlines, text, x, baselineY, size.unit, size.strokeWidth / 2 + size.outlineWidth);
+    appendTextTriangles(batch.outlines, text, x, baselineY, size.unit, inkReach(size));
     const std::size_t first = batch.fills.size() / 2;
     appendTextTriangles(batch.fills, text, x, baselineY, size.unit, size.strokeWidth / 2);
     batch.runs.push_back({first, batch.fills.size() / 2 - first, colour});
@@ -108,7 +114,7 @@ void addBubbleLine(TextBatch& batch, const OverlayTextSize& size)
 
 void addColumnLine(TextBatch& batch, const char* text, const OverlayTextSize& size)
 {
-    addText(batch, text, size.margin + size.strokeWidth / 2 + size.outlineWidth, static_cast<float>(overlayLineY),
+    addText(batch, text, size.margin + inkReach(size), static_cast<float>(overlayLineY),
             statusColour, size);
     overlayLineY += static_cast<int>(size.linePitch);
 }
@@ -133,7 +139,7 @@ void addDropMissCue(TextBatch& batch, const OverlayTextSize& size)
 {
     if (!dropMissCueShown(lastFrameTime)) return;
     static const float cueColour[3] = {1.0f, 0.85f, 0.2f};
-    addText(batch, dropMissText, (static_cast<float>(windowWidth) - textWidthUnits(dropMissText) * size.unit) / 2,
+    addText(batch, dropMissText, centredX(dropMissText, size),
             static_cast<float>(windowHeight) * dropMissBaselineShare, cueColour, size);
 }
 
@@ -154,8 +160,7 @@ void addMessages(TextBatch& batch, const OverlayTextSize& size)
     float baseline = messageBaselineShare * static_cast<float>(windowHeight) -
                      size.linePitch * static_cast<float>(lines.empty() ? 0 : lines.size() - 1);
     for (const std::string& line : lines) {
-        const float x = (static_cast<float>(windowWidth) - textWidthUnits(line.c_str()) * size.unit) / 2;
-        addText(batch, line.c_str(), x, baseline, messageColour, size);
+        addText(batch, line.c_str(), centredX(line.c_str(), size), baseline, messageColour, size);
         baseline += size.linePitch;
     }
 }
@@ -163,7 +168,7 @@ void addMessages(TextBatch& batch, const OverlayTextSize& size)
 void addControlsHint(TextBatch& batch, const OverlayTextSize& size)
 {
     if (session.seconds >= controlsHintSeconds) return;
-    addText(batch, controlsHint, size.margin + size.strokeWidth / 2 + size.outlineWidth,
+    addText(batch, controlsHint, size.margin + inkReach(size),
             static_cast<float>(windowHeight) - size.margin - inkBelow(size), statusColour, size);
 }
 
@@ -178,10 +183,19 @@ void darkenScreen()
     endFlatDrawing();
 }
 
-// The README's table, laid out to fit the window.
+// The README's table, laid out to fit the window: again only when the window or the text scale changed.
 void addControls(TextBatch& batch)
 {
-    const ControlsScreen screen = layOutControls(windowWidth, windowHeight);
+    static ControlsScreen screen;
+    static int laidOutWidth = -1;
+    static int laidOutHeight = -1;
+    static float laidOutScale = 0.0f;
+    if (windowWidth != laidOutWidth || windowHeight != laidOutHeight || settings.textScale != laidOutScale) {
+        screen = layOutControls(windowWidth, windowHeight);
+        laidOutWidth = windowWidth;
+        laidOutHeight = windowHeight;
+        laidOutScale = settings.textScale;
+    }
     for (const PlacedText& placed : screen.texts)
         addText(batch, placed.text.c_str(), placed.x, placed.baselineY, placed.heading ? messageColour : statusColour,
                 screen.size);

@@ -113,7 +113,7 @@ Pixels referenceOverlay(const std::vector<std::string>& columnLines)
     inOverlayProjection([&] {
         drawOverlayText(bubbleLine, width - size.margin - overlayTextWidth("Bubbles left: 000", size),
                         height - size.margin - inkBelow(size), bubbleLineColour);
-        const float x = size.margin + size.strokeWidth / 2 + size.outlineWidth;
+        const float x = size.margin + inkReach(size);
         int baseline = static_cast<int>(size.margin + inkAbove(size));
         for (const std::string& line : columnLines) {
             drawOverlayText(line.c_str(), x, static_cast<float>(baseline), statusColour);
@@ -252,7 +252,7 @@ TEST(Overlay, TheFirstSecondsSayWhereTheControlsAre)
         const Pixels pixels = readPixels();
         referenceOverlay({});
         inOverlayProjection([&] {
-            drawOverlayText(controlsHint, size.margin + size.strokeWidth / 2 + size.outlineWidth,
+            drawOverlayText(controlsHint, size.margin + inkReach(size),
                             height - size.margin - inkBelow(size), statusColour);
         });
         EXPECT_EQ(pixels.rgb, readPixels().rgb) << seconds;

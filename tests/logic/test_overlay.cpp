@@ -260,7 +260,7 @@ TEST(ControlsScreen, FitsEveryScreenWithInkAtAFortiethOfTheHeight)
         const ControlsScreen layout = layOutControls(width, height);
         const OverlayTextSize& size = layout.size;
         EXPECT_GE(fontCapUnits * size.unit + size.strokeWidth, 0.025f * static_cast<float>(height)) << what;
-        const float inkSide = size.strokeWidth / 2 + size.outlineWidth;
+        const float inkSide = inkReach(size);
         int headings = 0;
         float lastBaseline = -1e9f;
         std::string effects;
