@@ -64,6 +64,8 @@ void Pyramid::stepCagedFish()
         fishZ += wanderOffset(100.0);
         fishSpin += wanderOffset(5.0);
     }
+    // The wandering may take the fish back over the cage's edge: the game stays won.
+    if (fishY > -1.0 && fishZ < -3.0) fishLeftCage = true;
 }
 
 void Pyramid::advanceEndSequence()
@@ -90,7 +92,7 @@ void Pyramid::takeEndStep()
 }
 
 // Past the rise and the swim off: from here on the fish only wanders.
-bool Pyramid::fishFreed() const { return trapdoorAngle > lastTrapdoorStep && fishY > -1.0 && fishZ < -3.0; }
+bool Pyramid::fishFreed() const { return fishLeftCage; }
 
 void Pyramid::rememberShutTrapdoor()
 {

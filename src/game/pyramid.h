@@ -37,6 +37,7 @@ struct Pyramid {
     bool endSequence = false;
     double fishX = 9.0, fishY = -2.5, fishZ = 4.0;
     double fishSpin = 0.0;
+    bool fishLeftCage = false;  // the freed fish has swum out past the cage; its wandering never undoes it
     bool cleared = false;
     int standingLevels = pyramidLevels;
     // The trapdoor's corners as loaded, for the next game's shut door.
@@ -69,7 +70,8 @@ struct Pyramid {
     void stepCagedFish();
     // One step of the end sequence, once per drawing while it runs and the world's clock does.
     void advanceEndSequence();
-    // The end sequence has let the caged fish go: the door is open and the fish has swum off.
+    // The end sequence has let the caged fish go: the door is open and the fish has swum off (and
+    // stays gone, wherever it wanders after).
     bool fishFreed() const;
     // Keeps the loaded trapdoor's corners, which the opening overwrites.
     void rememberShutTrapdoor();

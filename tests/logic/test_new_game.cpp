@@ -89,6 +89,7 @@ State gameState()
     add(state, "fishY", pyramid.fishY);
     add(state, "fishZ", pyramid.fishZ);
     add(state, "fishSpin", pyramid.fishSpin);
+    add(state, "fishLeftCage", pyramid.fishLeftCage);
     add(state, "cleared", pyramid.cleared);
     add(state, "standingLevels", pyramid.standingLevels);
     add(state, "trapdoor", pyramid.trapdoorMesh.vertices.data(), static_cast<int>(pyramid.trapdoorMesh.vertices.size()));
@@ -307,6 +308,25 @@ TEST(NewGame, EnterOrRAsksFirstWhileAGameIsOnAndStartsAtOnceAfterTheWin)
         EXPECT_EQ(!pyramid.cleared, c.started) << what;
         EXPECT_EQ(askingNewGame, c.asking) << what;
     }
+    startNewGame(0.0f);
+}
+
+// The freed fish wanders wherever its course takes it, back over the cage's edge as well: once it
+// has left the cage the game stays won, and Enter plays again instead of asking.
+TEST(Win, StaysWonWhereverTheFreedFishWanders)
+{
+    startNewGame(0.0f);
+    pyramid.clearPyramid();
+    while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
+    for (const double z : {-2.0, 0.0, -3.5}) {
+        pyramid.fishZ = z;  // as a wandering step may put it
+        pyramid.advanceEndSequence();
+        EXPECT_TRUE(gameWon()) << "fish at z " << z;
+    }
+    pyramid.fishZ = -1.0;
+    pressGameKey(13, false, 0.0f);
+    EXPECT_FALSE(askingNewGame);
+    EXPECT_FALSE(pyramid.cleared);  // a new game started
     startNewGame(0.0f);
 }
 
