@@ -19,7 +19,9 @@ def test_a_crash_ends_the_program_with_wines_report(crashing_program):
         if status is None:
             fail("crash", f"the program still runs {CRASH_ENDS_WITHIN} s after it crashed: wine's crash "
                           f"dialog waits; stderr: {game.stderr()[-1000:]!r}")
-        if status == 0 or "Unhandled exception: page fault" not in game.output():
+        # Wine's exit status after its report varies from run to run (0 and 5 were seen), so the report
+        # itself tells that the program crashed and did not just end.
+        if "Unhandled exception: page fault" not in game.output():
             fail("crash", f"no report of the crash (exit status {status}); stdout: {game.output()[:1500]!r}")
 
 
