@@ -1,9 +1,10 @@
 """Runs the frame-for-frame replay on a display of its own under llvmpipe and compares traces.
 
   replay.py check REPLAY SCRIPT     two runs of one build: identical traces, and the script's milestones
-  replay.py compare BASE WORK SCRIPT one run of each build: identical traces
+  replay.py compare BASE_REPLAY BASE_TREE WORK_REPLAY WORK_TREE SCRIPT
+                                    one run of each build: identical traces
 
-Each build runs in its own source tree (the folder above its tests/replay), where it finds its models/.
+Each build runs in its own source tree, where it finds its models/.
 Exits 1 on a difference or a missed milestone, naming the first differing frame."""
 import os
 import re
@@ -138,31 +139,24 @@ def check(replay, script):
         return 1 if failed else 0
 
 
-def compare(base_replay, work_replay, script):
-    """Each replay runs in the source tree its build came from (recorded in its CMake cache)."""
-    def source_of(replay):
-        build = os.path.dirname(os.path.dirname(os.path.abspath(replay)))
-        for line in read_lines(os.path.join(build, "CMakeCache.txt")):
-            if line.startswith("Reefward_SOURCE_DIR:STATIC="):
-                return line.split("=", 1)[1]
-        sys.exit(f"replay: no source folder recorded in {build}/CMakeCache.txt")
-
+def compare(base_replay, base_tree, work_replay, work_tree, script):
+    """One run of each build, each in its own source tree."""
     with tempfile.TemporaryDirectory(prefix="reefward-frame-check-") as folder:
         base_trace, work_trace = os.path.join(folder, "base"), os.path.join(folder, "work")
-        run_replay(base_replay, source_of(base_replay), script, base_trace)
-        run_replay(work_replay, source_of(work_replay), script, work_trace)
+        run_replay(base_replay, base_tree, script, base_trace)
+        run_replay(work_replay, work_tree, script, work_trace)
         difference = first_difference(base_trace, work_trace)
         frames = len(read_lines(work_trace)) - 1
         if difference:
             report_difference("base", "work", difference)
             return 1
-        print(f"frame-check: {frames} frames and start-up, no difference")
+        print(f"frame-check: start-up and {frames} frames, no difference")
         return 0
 
 
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "check":
         sys.exit(check(sys.argv[2], sys.argv[3]))
-    if len(sys.argv) == 5 and sys.argv[1] == "compare":
-        sys.exit(compare(sys.argv[2], sys.argv[3], sys.argv[4]))
+    if len(sys.argv) == 7 and sys.argv[1] == "compare":
+        sys.exit(compare(*sys.argv[2:]))
     sys.exit(__doc__)
