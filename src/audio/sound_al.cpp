@@ -40,8 +40,9 @@ void loadBuffers()
     for (int i = 0; i < soundCount; ++i) {
         const char* path = soundKind(static_cast<Sound>(i)).path;
         WavSound wav;
-        if (!readWav(path, wav)) {
-            std::fprintf(stderr, "%s: not a 16-bit PCM WAV file; that sound stays silent\n", path);
+        std::string problem;
+        if (!readWav(path, wav, problem)) {
+            std::fprintf(stderr, "%s: %s; that sound stays silent\n", path, problem.c_str());
             continue;
         }
         alBufferData(buffers[i], wav.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, wav.samples.data(),
