@@ -2,6 +2,7 @@
 // events, the listener at the camera; the rules of what sounds how come from sound_rules.
 #include "audio/sound.h"
 
+#include "assets/models_folder.h"
 #include "audio/wav.h"
 #include "platform/quiet_stderr.h"
 
@@ -42,7 +43,7 @@ void loadBuffers()
         WavSound wav;
         std::string problem;
         if (!readWav(path, wav, problem)) {
-            std::fprintf(stderr, "%s: %s; that sound stays silent\n", path, problem.c_str());
+            if (!modelsFolderMissing()) std::fprintf(stderr, "%s: %s; that sound stays silent\n", path, problem.c_str());
             continue;
         }
         alBufferData(buffers[i], wav.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, wav.samples.data(),
