@@ -25,6 +25,19 @@ struct FileCase {
     std::function<void(Settings&)> expected;  // applied to the defaults
     std::vector<std::string> complaints;
 };
+
+// The settings and complaints the case expects; every complaint one line without raw control bytes.
+void expectFileCase(const FileCase& c)
+{
+    Settings read;
+    const std::vector<std::string> complaints = readSettingsText(c.text, "settings.ini", read);
+    Settings expected;
+    c.expected(expected);
+    EXPECT_EQ(settingsAsShown(read), settingsAsShown(expected)) << c.what;
+    EXPECT_EQ(complaints, c.complaints) << c.what;
+    for (const std::string& complaint : complaints)
+        EXPECT_EQ(complaint.find_first_of(std::string("\n\r\0\x1B\x07", 5)), std::string::npos) << c.what;
+}
 }  // namespace
 
 TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
@@ -92,14 +105,7 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
         {"the display toggles have no keys", "wireframe = yes\n", [](Settings&) {},
          {"settings.ini:1: wireframe: no such setting; it is left out"}},
     };
-    for (const FileCase& c : cases) {
-        Settings read;
-        const std::vector<std::string> complaints = readSettingsText(c.text, "settings.ini", read);
-        Settings expected;
-        c.expected(expected);
-        EXPECT_EQ(settingsAsShown(read), settingsAsShown(expected)) << c.what;
-        EXPECT_EQ(complaints, c.complaints) << c.what;
-    }
+    for (const FileCase& c : cases) expectFileCase(c);
 }
 
 TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
@@ -269,16 +275,7 @@ TEST(SettingsFile, DamagedTextIsReadAsTextOrRefusedInOneLine)
         {"past ten bad lines only their count, and a good line after them still counts", manyBadLines,
          [](Settings& s) { s.textScale = 2.0f; }, tenAndCount},
     };
-    for (const FileCase& c : cases) {
-        Settings read;
-        const std::vector<std::string> complaints = readSettingsText(c.text, "settings.ini", read);
-        Settings expected;
-        c.expected(expected);
-        EXPECT_EQ(settingsAsShown(read), settingsAsShown(expected)) << c.what;
-        EXPECT_EQ(complaints, c.complaints) << c.what;
-        for (const std::string& complaint : complaints)
-            EXPECT_EQ(complaint.find_first_of(std::string("\n\r\0\x1B\x07", 5)), std::string::npos) << c.what;
-    }
+    for (const FileCase& c : cases) expectFileCase(c);
 }
 
 // Files that are no settings file: nothing hangs or grows, each gives its one line or none, and the
