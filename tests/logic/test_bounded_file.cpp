@@ -41,9 +41,12 @@ TEST(BoundedFile, ReadsARegularFileUpToItsLimit)
     std::filesystem::remove_all(made);
 }
 
-#ifndef _WIN32
 TEST(BoundedFile, OpensNoFifoOrDeviceAndStopsOnAGrowingLink)
 {
+#ifdef _WIN32
+    // The null device: a character device, which is opened but never read.
+    EXPECT_EQ(readBoundedFile("NUL", 1024).status, FileReadStatus::notRegularFile);
+#else
     const std::filesystem::path made = makeFreshFolder("reefward-bounded-");
     const std::string folder = made.string();
     // No writer ever opens it: opening it to read would wait for ever.
@@ -62,8 +65,8 @@ TEST(BoundedFile, OpensNoFifoOrDeviceAndStopsOnAGrowingLink)
     const BoundedFile proc = readBoundedFile("/proc/self/maps", 16);
     EXPECT_EQ(proc.status, FileReadStatus::tooLong);
     std::filesystem::remove_all(made);
-}
 #endif
+}
 
 TEST(BoundedFile, EachRefusalHasItsWords)
 {

@@ -314,12 +314,14 @@ TEST(SettingsFile, FilesOfTheWrongKindOrSizeAreNotRead)
         EXPECT_EQ(readSettingsFile(c.path, settings), c.complaints) << c.path;
         EXPECT_EQ(settings.textScale, c.textScale) << c.path;
     }
-    // A path holding a newline is echoed escaped.
+#ifndef _WIN32
+    // A path holding a newline (no Windows name can) is echoed escaped.
     const std::string strange = folder + "/two\nlines.ini";
     std::ofstream(strange, std::ios::binary) << "volume = 2\n";
     Settings settings;
     EXPECT_EQ(readSettingsFile(strange, settings),
               std::vector<std::string>{folder + "/two\\nlines.ini:1: volume: '2' is not a number from 0 to 1; the "
                                                 "default, 1, is used"});
+#endif
     std::filesystem::remove_all(made);
 }
