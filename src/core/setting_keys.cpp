@@ -155,6 +155,8 @@ const SettingKey settingKeys[] = {
     {"invert-vertical-look", "yes or no", "moving the mouse up tilts the view the other way", true,
      readSwitchKey<&Settings::invertVerticalLook>,
      showSwitchKey<&Settings::invertVerticalLook>},
+    {"pad-look-sensitivity", "a number from 0.1 to 10", "how fast a gamepad's right stick looks around", false,
+     readNumberKey<&Settings::padLookSensitivity, 1, 100>, showNumberKey<&Settings::padLookSensitivity>},
     {"bubble-palette", "original or colour-blind",
      "colours that colour-blind players tell apart, or the original ones", false,
      readBubblePaletteKey, showBubblePaletteKey},

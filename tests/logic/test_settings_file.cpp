@@ -19,7 +19,8 @@ bool sameSettings(const Settings& a, const Settings& b)
            a.frustumCulling == b.frustumCulling && a.transparencyOff == b.transparencyOff &&
            a.windowMode == b.windowMode && a.windowSize.width == b.windowSize.width &&
            a.windowSize.height == b.windowSize.height && a.mouseSensitivity == b.mouseSensitivity &&
-           a.invertVerticalLook == b.invertVerticalLook && a.bubblePalette == b.bubblePalette &&
+           a.invertVerticalLook == b.invertVerticalLook && a.padLookSensitivity == b.padLookSensitivity &&
+           a.bubblePalette == b.bubblePalette &&
            a.textScale == b.textScale && a.multisampling == b.multisampling && a.volume == b.volume &&
            a.muted == b.muted;
 }
