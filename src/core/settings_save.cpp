@@ -4,6 +4,7 @@
 #include "core/setting_keys.h"
 #include "platform/file_replace.h"
 #include "platform/settings_location.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,14 +53,7 @@ bool readWhole(const std::string& path, std::string& text, bool& missing)
     errno = 0;
     std::FILE* file = openForReading(path);
     missing = file == nullptr && errno == ENOENT;
-    if (file == nullptr) return false;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-    // A folder opens on Linux and fails only on reading.
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
+    return file != nullptr && readToEndAndClose(file, text);
 }
 }  // namespace
 
