@@ -56,9 +56,11 @@ TEST(PicturesFolder, FoundInUserDirsAsTheShellWouldReadIt)
     EXPECT_EQ(picturesFolderInUserDirs("XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", ""), "") << "no home, no folder";
 }
 
-#ifndef _WIN32
 TEST(PicturesFolder, TheEnvironmentThenUserDirsThenHomePictures)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names the Pictures known folder, whatever the environment says";
+#else
     const fs::path home = makeFreshFolder("reefward-home-");
     const std::string config = (home / "config").string();
     fs::create_directories(config);
@@ -81,8 +83,8 @@ TEST(PicturesFolder, TheEnvironmentThenUserDirsThenHomePictures)
         else setenv(saved[i], before[static_cast<std::size_t>(i)].c_str(), 1);
     }
     fs::remove_all(home);
-}
 #endif
+}
 
 TEST(Screenshot, NamedByTheDateAndTime)
 {
@@ -97,8 +99,12 @@ TEST(Screenshot, SavesAPngTheRightWayUpAndKeepsTwoShotsApart)
     EXPECT_EQ(first, "screenshot: " + (pictures.string() + "/Reefward/reefward-2027-01-03-20-05-09.png"));
     ASSERT_TRUE(fs::is_regular_file(expected));
 
-    std::ifstream file(expected, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
+    {
+        // Closed again before the folder goes: Windows removes no open file.
+        std::ifstream file(expected, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     RgbImage image;
     std::string reason;
     ASSERT_TRUE(decodeImageRgb(bytes.data(), bytes.size(), IL_PNG, image, reason)) << reason;

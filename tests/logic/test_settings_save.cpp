@@ -173,9 +173,11 @@ TEST(SettingsSave, AFolderThatCannotBeWrittenLeavesTheOldFileWhole)
     fs::remove_all(folder);
 }
 
-#ifndef _WIN32
 TEST(SettingsSave, AFullDiskLeavesTheOldFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to stand in for a full disk";
+#else
     const fs::path folder = makeFreshFolder("reefward-save-");
     const fs::path path = folder / "settings.ini";
     writeText(path, playersFile);
@@ -194,10 +196,14 @@ TEST(SettingsSave, AFullDiskLeavesTheOldFileWhole)
     EXPECT_EQ(contentsOf(path), playersFile);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"settings.ini"}) << "no temporary file left";
     fs::remove_all(folder);
+#endif
 }
 
 TEST(SettingsSave, PermissionsThatStopTheGameLeaveTheFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no Unix permissions";
+#else
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
     const fs::path folder = makeFreshFolder("reefward-save-");
     const fs::path path = folder / "settings.ini";
@@ -216,10 +222,14 @@ TEST(SettingsSave, PermissionsThatStopTheGameLeaveTheFileWhole)
     EXPECT_NE(unreadable.find("cannot be read"), std::string::npos) << unreadable;
     EXPECT_EQ(contentsOf(path), playersFile);
     fs::remove_all(folder);
+#endif
 }
 
 TEST(SettingsSave, TheSavedFileKeepsTheOldPermissions)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no Unix permissions";
+#else
     const fs::path folder = makeFreshFolder("reefward-save-");
     const fs::path path = folder / "settings.ini";
     writeText(path, playersFile);
@@ -228,5 +238,5 @@ TEST(SettingsSave, TheSavedFileKeepsTheOldPermissions)
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
         << "a private file stays private";
     fs::remove_all(folder);
-}
 #endif
+}
