@@ -59,7 +59,10 @@ TEST(PicturesFolder, FoundInUserDirsAsTheShellWouldReadIt)
 TEST(PicturesFolder, TheEnvironmentThenUserDirsThenHomePictures)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows names the Pictures known folder, whatever the environment says";
+    // Windows names the Pictures known folder, whatever the environment says.
+    const std::string folder = picturesFolder();
+    EXPECT_FALSE(folder.empty());
+    EXPECT_TRUE(fs::is_directory(fs::u8path(folder))) << folder;
 #else
     const fs::path home = makeFreshFolder("reefward-home-");
     const std::string config = (home / "config").string();

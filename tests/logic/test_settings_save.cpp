@@ -115,18 +115,24 @@ TEST(SettingsSave, SetsAValueInPlaceWhateverTheLineLooksLike)
         EXPECT_EQ(settingsTextWithChanges(c.before, {"volume"}, chosen()), c.after) << "from: " << c.before;
 }
 
-TEST(SettingsSave, WritesThroughALinkAndMakesTheFolder)
+TEST(SettingsSave, MakesTheFolderAndLeavesNoTemporaryFile)
 {
     const fs::path folder = makeFreshFolder("reefward-save-");
     const fs::path path = folder / "config" / "reefward" / "settings.ini";
     EXPECT_EQ(saveSettingsFile(path.string(), {"volume"}, chosen(), false), "");
     EXPECT_EQ(contentsOf(path), "volume = 0.8\n");
     EXPECT_EQ(namesIn(path.parent_path()), std::vector<std::string>{"settings.ini"}) << "no temporary file left";
+    fs::remove_all(folder);
+}
 
+TEST(SettingsSave, WritesThroughALinkIntoTheFileItNames)
+{
     // A settings file kept elsewhere and linked: the link stays, the file it names is saved.
+    const fs::path folder = makeFreshFolder("reefward-save-");
+    const fs::path path = folder / "config" / "reefward" / "settings.ini";
+    fs::create_directories(path.parent_path());
     fs::create_directories(folder / "dotfiles");
     writeText(folder / "dotfiles" / "reefward.ini", playersFile);
-    fs::remove(path);
     std::error_code linkError;
     fs::create_symlink("../../dotfiles/reefward.ini", path, linkError);
     if (linkError) {
