@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
+#include "platform/gamepad.h"
 #include "platform/settings_location.h"
 #include "render/scene.h"
 
@@ -101,6 +102,10 @@ int main(int argc, char** argv)
     loadResources();
     // Without a sound device the game says so once and plays on silently.
     startSound();
+    // SDL's game-controller part alone, which keeps off main and the window; if it cannot start,
+    // the keyboard and mouse play as ever.
+    const std::string gamepadProblem = startGamepads();
+    if (!gamepadProblem.empty()) std::fprintf(stderr, "reefward: no gamepads: %s\n", gamepadProblem.c_str());
 
     // The loaders leave GL_DECAL; the game starts from GL_REPLACE and each pass sets what it needs.
     glEnable(GL_TEXTURE_2D);

@@ -187,6 +187,7 @@ std::string decodeBound(const unsigned char* data, std::size_t size, ILenum imag
 // zeroed buffers make every decode of the same bytes give the same picture.
 void* ILAPIENTRY zeroedAllocation(const ILsizei size) { return std::calloc(1, size); }
 void ILAPIENTRY releaseAllocation(const void* block) { std::free(const_cast<void*>(block)); }
+}  // namespace
 
 void initialiseDevil()
 {
@@ -197,8 +198,6 @@ void initialiseDevil()
         initialised = true;
     }
 }
-
-}  // namespace
 
 bool decodeImageRgb(const unsigned char* data, std::size_t size, ILenum imageType, RgbImage& image, std::string& reason)
 {

@@ -14,6 +14,9 @@ struct RgbImage {
     std::shared_ptr<unsigned char[]> pixels;  // width * height * 3 bytes, rows as DevIL delivers them
 };
 
+// Starts DevIL once, with zeroed allocations; every use of DevIL comes after it.
+void initialiseDevil();
+
 // imageType is IL_BMP, IL_JPG or IL_TIF. Never fails: an unreadable file gives a 1x1 neutral
 // image (and one line on standard error), so callers always get sizes and pixels that agree.
 RgbImage readImageRgb(const char* path, ILenum imageType);

@@ -1,6 +1,8 @@
 // The table of settings chosen by name, with the readers and writers of their values.
 #include "core/setting_keys.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -65,6 +67,28 @@ std::string showNumberKey(const Settings& settings)
     return showNumber(settings.*member);
 }
 
+// Numbers step in hundredths, so repeated steps do not drift: to the next multiple of the step
+// within the range, to the range's end when that is nearer, and from one end round to the other.
+template <float Settings::*member, int smallestTenths, int largestTenths, int stepHundredths>
+void stepNumberKey(int direction, Settings& settings)
+{
+    const int smallest = smallestTenths * 10;
+    const int largest = largestTenths * 10;
+    const int value = static_cast<int>(std::lround(settings.*member * 100.0f));
+    int next = 0;
+    if (direction > 0)
+        next = value >= largest ? smallest : std::min((value / stepHundredths + 1) * stepHundredths, largest);
+    else
+        next = value <= smallest ? largest : std::max((value - 1) / stepHundredths * stepHundredths, smallest);
+    settings.*member = static_cast<float>(next) / 100.0f;
+}
+
+template <bool Settings::*member>
+void stepSwitchKey(int, Settings& settings)
+{
+    settings.*member = !(settings.*member);
+}
+
 template <bool Settings::*member>
 bool readSwitchKey(const std::string& text, Settings& settings)
 {
@@ -117,6 +141,41 @@ std::string showWindowModeKey(const Settings& settings)
     return windowModeNames[settings.windowMode == WindowMode::fullScreen ? 0 : 1];
 }
 
+void stepWindowModeKey(int, Settings& settings)
+{
+    settings.windowMode = settings.windowMode == WindowMode::fullScreen ? WindowMode::windowed : WindowMode::fullScreen;
+}
+
+// Common screen sizes, smallest first; a size set by hand steps to its neighbours among them.
+const WindowSize steppedWindowSizes[] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720},  {1280, 1024},
+                                         {1366, 768},  {1600, 900},  {1920, 1080}, {2560, 1440}, {3840, 2160}};
+
+bool smallerWindowSize(const WindowSize& a, const WindowSize& b)
+{
+    return a.width < b.width || (a.width == b.width && a.height < b.height);
+}
+
+void stepWindowSizeKey(int direction, Settings& settings)
+{
+    const int count = static_cast<int>(sizeof steppedWindowSizes / sizeof steppedWindowSizes[0]);
+    const WindowSize now = settings.windowSize;
+    if (direction > 0) {
+        for (const WindowSize& size : steppedWindowSizes)
+            if (smallerWindowSize(now, size)) {
+                settings.windowSize = size;
+                return;
+            }
+        settings.windowSize = steppedWindowSizes[0];
+    } else {
+        for (int i = count - 1; i >= 0; --i)
+            if (smallerWindowSize(steppedWindowSizes[i], now)) {
+                settings.windowSize = steppedWindowSizes[i];
+                return;
+            }
+        settings.windowSize = steppedWindowSizes[count - 1];
+    }
+}
+
 bool readWindowSizeKey(const std::string& text, Settings& settings)
 {
     return readWindowSize(text, settings.windowSize);
@@ -143,31 +202,45 @@ std::string showBubblePaletteKey(const Settings& settings)
     return paletteNames[settings.bubblePalette == BubblePalette::original ? 0 : 1];
 }
 
+// Two palettes: either step switches to the other.
+void stepBubblePaletteKey(int, Settings& settings)
+{
+    settings.bubblePalette =
+        settings.bubblePalette == BubblePalette::original ? BubblePalette::colourBlind : BubblePalette::original;
+}
+
 }  // namespace
 
 const SettingKey settingKeys[] = {
     {"window", "fullscreen or windowed", "fill the screen, or play in a window", false, readWindowModeKey,
-     showWindowModeKey},
+     showWindowModeKey, stepWindowModeKey, SettingTakesEffect::nextStart},
     {"window-size", "WIDTHxHEIGHT, each side from 160 to 16384", "the window's inner size when not full screen",
-     false, readWindowSizeKey, showWindowSizeKey},
+     false, readWindowSizeKey, showWindowSizeKey, stepWindowSizeKey, SettingTakesEffect::nextStart},
     {"mouse-sensitivity", "a number from 0.1 to 10", "how far mouse look turns for a move of the mouse", false,
      readNumberKey<&Settings::mouseSensitivity, 1, 100>,
-     showNumberKey<&Settings::mouseSensitivity>},
+     showNumberKey<&Settings::mouseSensitivity>, stepNumberKey<&Settings::mouseSensitivity, 1, 100, 25>,
+     SettingTakesEffect::now},
     {"invert-vertical-look", "yes or no", "moving the mouse up tilts the view the other way", true,
      readSwitchKey<&Settings::invertVerticalLook>,
-     showSwitchKey<&Settings::invertVerticalLook>},
+     showSwitchKey<&Settings::invertVerticalLook>, stepSwitchKey<&Settings::invertVerticalLook>,
+     SettingTakesEffect::now},
+    {"pad-look-sensitivity", "a number from 0.1 to 10", "how fast a gamepad's right stick looks around", false,
+     readNumberKey<&Settings::padLookSensitivity, 1, 100>, showNumberKey<&Settings::padLookSensitivity>,
+     stepNumberKey<&Settings::padLookSensitivity, 1, 100, 25>, SettingTakesEffect::now},
     {"bubble-palette", "original or colour-blind",
      "colours that colour-blind players tell apart, or the original ones", false,
-     readBubblePaletteKey, showBubblePaletteKey},
+     readBubblePaletteKey, showBubblePaletteKey, stepBubblePaletteKey, SettingTakesEffect::now},
     {"text-scale", "a number from 0.5 to 4", "the size of the overlay's text", false,
-     readNumberKey<&Settings::textScale, 5, 40>, showNumberKey<&Settings::textScale>},
+     readNumberKey<&Settings::textScale, 5, 40>, showNumberKey<&Settings::textScale>,
+     stepNumberKey<&Settings::textScale, 5, 40, 25>, SettingTakesEffect::now},
     {"multisampling", "yes or no", "smoothed edges; no makes every frame cheaper on a weak machine", true,
      readSwitchKey<&Settings::multisampling>,
-     showSwitchKey<&Settings::multisampling>},
+     showSwitchKey<&Settings::multisampling>, stepSwitchKey<&Settings::multisampling>,
+     SettingTakesEffect::nextStart},
     {"volume", "a number from 0 to 1", "the loudness of every sound", false, readNumberKey<&Settings::volume, 0, 10>,
-     showNumberKey<&Settings::volume>},
+     showNumberKey<&Settings::volume>, stepNumberKey<&Settings::volume, 0, 10, 10>, SettingTakesEffect::now},
     {"mute", "yes or no", "start without sound; M switches it at any time", true, readSwitchKey<&Settings::muted>,
-     showSwitchKey<&Settings::muted>},
+     showSwitchKey<&Settings::muted>, stepSwitchKey<&Settings::muted>, SettingTakesEffect::now},
 };
 const int settingKeyCount = static_cast<int>(sizeof settingKeys / sizeof settingKeys[0]);
 

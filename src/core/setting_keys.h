@@ -6,6 +6,9 @@
 
 #include <string>
 
+// When a setting changed while playing comes into force.
+enum class SettingTakesEffect { now, nextGame, nextStart };
+
 struct SettingKey {
     const char* name;       // the file's key and the long option's name
     const char* valueHint;  // what a good value looks like: "yes or no", "a number from 0.5 to 4"
@@ -15,6 +18,10 @@ struct SettingKey {
     bool (*read)(const std::string& value, Settings& settings);
     // The key's current value as read would take it back.
     std::string (*show)(const Settings& settings);
+    // The next value up (direction +1) or down (-1) for a player stepping through them: a number
+    // steps along its grid, a switch flips, a choice cycles; past either end of the range it wraps.
+    void (*step)(int direction, Settings& settings);
+    SettingTakesEffect takesEffect;
 };
 
 extern const SettingKey settingKeys[];

@@ -20,6 +20,7 @@ struct Settings {
     WindowSize windowSize{1024, 768};  // the window's inner size when not full screen
     float mouseSensitivity = 1.0f;     // multiplies mouse look's 0.001 radian per pixel
     bool invertVerticalLook = false;   // moving the mouse up tilts the view the other way
+    float padLookSensitivity = 1.0f;   // multiplies the right stick's look rate
     BubblePalette bubblePalette = BubblePalette::original;
     float textScale = 1.0f;            // the overlay's text size against its usual one
     bool multisampling = true;         // smoothed edges; off for a weak machine

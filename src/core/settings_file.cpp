@@ -8,7 +8,6 @@
 namespace {
 const char* const spaces = " \t\r";
 // A settings file is a few hundred bytes; past this it is not one.
-constexpr std::size_t longestSettingsFile = 64 * 1024;
 
 std::string trimmed(const std::string& text)
 {

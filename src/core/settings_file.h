@@ -3,8 +3,12 @@
 
 #include "core/settings.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// The most a settings file may hold: far more than every key with a comment, far less than a mistake.
+constexpr std::size_t longestSettingsFile = 64 * 1024;
 
 // Reads a settings file's bytes into settings. A line it cannot use changes nothing but its own key,
 // which keeps its default, and gives one complaint naming the file (as fileName), the line and the key;

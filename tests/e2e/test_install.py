@@ -168,6 +168,10 @@ def test_software_centre_metadata_validates_and_matches_the_package(build_dir):
         fail("metainfo", f"the launchable {launchable!r} is not an installed desktop entry")
     if component.findtext("provides/binary") != "reefward" or component.findtext("project_license") != "MIT":
         fail("metainfo", "provides no reefward binary, or names another licence")
+    controls = sorted(control.text for control in component.iterfind("supports/control"))
+    if controls != ["gamepad", "keyboard", "pointing"] or component.findtext("supports/internet") != "offline-only":
+        fail("metainfo", f"supports the controls {controls} and internet "
+                         f"{component.findtext('supports/internet')!r}, not keyboard, pointing, gamepad and offline-only")
     versions = [release.get("version") for release in component.iterfind("releases/release")]
     if versions[:1] != [package_fields(build_dir)["Version"]]:
         fail("metainfo", f"latest release {versions[:1]} is not the package's version {package_fields(build_dir)}")

@@ -240,6 +240,25 @@ def test_licences_name_every_library_with_its_notice_and_sources(release):
             fail(f"{name} relink", f"the index does not tell to replace {dll} to use a changed {name}")
 
 
+    # A Debian source package shipped whole: its description and every file it lists, of the version built.
+    for library in (library for library in LIBRARIES if library["source"][0] == "debian"
+                    and library["source"][2:] == ["with", "source"]):
+        name, package = library["name"], library["source"][1]
+        step = f"{name} source"
+        entry = entries[name]
+        shipped = {path.replace("\\", "/").split("/")[-1]: licences / path.replace("\\", "/")
+                   for path in entry["Source"]}
+        version = entry["Version"].split()[0].split(":")[-1]
+        description = f"{package}_{version}.dsc"
+        if description not in shipped or not shipped[description].is_file():
+            fail(step, f"{name}'s entry names the sources {entry['Source']}, without {description}")
+        listed = re.findall(r"^ [0-9a-f]{32} \d+ (\S+)$",
+                            text_of(shipped[description]).split("Files:", 1)[-1].split("\n\n")[0], re.M)
+        missing = [file for file in listed if file not in shipped or not shipped[file].is_file()]
+        if not listed or missing:
+            fail(step, f"{description} lists {listed}; not shipped: {missing}")
+
+
 def imports_check(folder):
     return subprocess.run(["bash", REPO / "packaging" / "windows" / "check-imports", folder],
                           capture_output=True, text=True)
