@@ -1,5 +1,5 @@
 """The game beside other windows under a real window manager: the pointer is the game's only while
-its window has the focus, a key let go elsewhere is let go in the game too, and the view does not
+its window has the focus, the world stands still without it, a key let go elsewhere is let go in the game too, and the view does not
 jump when the focus comes back or the window moves; a key held as the window is minimised is let
 go there."""
 import contextlib
@@ -18,6 +18,9 @@ OTHER_WINDOW_AT = (100, 100)
 ON_THE_OTHER_WINDOW = (180, 135)
 VIEW_COLUMNS = list(range(300, 520)) + list(range(760, 1280))
 FAR_FROM_THE_CENTRE = [(150, 600), (1200, 80), (900, 650), (40, 700)]
+# The overlay's messages ("Paused - click the game to go on"): pale yellow strokes low in the middle.
+MESSAGE_COLOUR = (255, 242, 153)
+MESSAGE_REGION = (200, 480, 880, 200)
 
 
 def moved_columns(before, after):
@@ -62,6 +65,30 @@ def expect_no_turning(game, step):
         shot = later
 
 
+def message_pixels(shot):
+    return shot.count_matching(MESSAGE_REGION, lambda p: all(abs(a - b) <= 12 for a, b in zip(p, MESSAGE_COLOUR)))
+
+
+def wait_for_world(game, moving, step, timeout=60):
+    """Waits until two screenshots more than a second apart differ (the world moves: the fountain,
+    the light on the sand, the fish) or are the same (it stands still), the pause line showing
+    exactly while it stands still. A loaded machine may draw few frames, never a moving world
+    that stays the same for a second, nor a paused one that changes."""
+    seen = []
+    deadline = time.time() + timeout
+    while True:
+        first = game.screenshot()
+        time.sleep(1.2)
+        second = game.screenshot()
+        difference, message = second.difference(first), message_pixels(second)
+        seen.append((round(difference, 2), message))
+        if (difference > 0) == moving and (message == 0) == moving:
+            return
+        if time.time() > deadline:
+            fail(step, f"the world did not {'move' if moving else 'stand still'} with the pause line "
+                       f"{'gone' if moving else 'shown'}: (mean difference a second apart, pause line pixels) {seen}")
+
+
 def expect_mouse_look(game, step):
     """The pointer is back at the centre, and moving it turns the view."""
     if game.pointer_location() != CENTRE:
@@ -85,11 +112,13 @@ def focused_start(game):
 def test_another_window_has_the_pointer_while_it_has_the_focus(binary):
     with Game(binary, faketime=START, window_manager=WINDOW_MANAGER) as game:
         game_window, before = focused_start(game)
+        wait_for_world(game, True, "with the focus")
         other = subprocess.Popen(
             ["xmessage", "-geometry", "+%d+%d" % OTHER_WINDOW_AT, "another window"], env=game.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             wait_for_focus(game, game.window_id("xmessage"), "another window")
+            wait_for_world(game, False, "without the focus")
             # The pointer stays wherever it is put, and moving it turns nothing.
             for point in FAR_FROM_THE_CENTRE:
                 game.move_pointer(*point)
@@ -112,6 +141,7 @@ def test_another_window_has_the_pointer_while_it_has_the_focus(binary):
             if picks(game):
                 fail("focus back", f"the click that gave the focus back ran a pick: {picks(game)}")
             expect_still(game, before, "focus back")
+            wait_for_world(game, True, "focus back")
             expect_mouse_look(game, "mouse look after the focus came back")
         finally:
             other.kill()

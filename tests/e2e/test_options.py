@@ -1,7 +1,11 @@
 """The command line and the settings file on the real game: --help and --version without a display,
 a refused option before any window, a window of the size asked for in which mouse look turns the view,
-and a settings file whose bad line is named while the game starts."""
+a settings file whose bad line is named while the game starts, and a window with multisampling
+unless it is turned off."""
+import ctypes
+import ctypes.util
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -132,6 +136,77 @@ def test_windowed_opens_that_window_and_mouse_look_turns_the_view(binary):
             fail("window", f"the window changed to {picture_box(shot)} while playing")
 
 
+GLX_SAMPLE_BUFFERS, GLX_SAMPLES = 100000, 100001
+
+
+class VisualInfo(ctypes.Structure):
+    _fields_ = [("visual", ctypes.c_void_p), ("visualid", ctypes.c_ulong), ("screen", ctypes.c_int),
+                ("depth", ctypes.c_int), ("c_class", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong), ("colormap_size", ctypes.c_int),
+                ("bits_per_rgb", ctypes.c_int)]
+
+
+def visual_samples(display, visual_ids):
+    """(sample buffers, samples) of each GLX visual, asked of the X server's GL as the window's own."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    gl = ctypes.CDLL(ctypes.util.find_library("GL"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XGetVisualInfo.restype = ctypes.POINTER(VisualInfo)
+    x11.XGetVisualInfo.argtypes = [ctypes.c_void_p, ctypes.c_long, ctypes.POINTER(VisualInfo),
+                                   ctypes.POINTER(ctypes.c_int)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    gl.glXGetConfig.argtypes = [ctypes.c_void_p, ctypes.POINTER(VisualInfo), ctypes.c_int,
+                                ctypes.POINTER(ctypes.c_int)]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        fail("visual", f"cannot open {display}")
+    found = {}
+    try:
+        for visual_id in visual_ids:
+            wanted, count = VisualInfo(visualid=visual_id), ctypes.c_int(0)
+            info = x11.XGetVisualInfo(connection, 0x1, ctypes.byref(wanted), ctypes.byref(count))  # VisualIDMask
+            if not info or count.value < 1:
+                fail("visual", f"the X server knows no visual {visual_id:#x}")
+            values = []
+            for attribute in (GLX_SAMPLE_BUFFERS, GLX_SAMPLES):
+                value = ctypes.c_int(0)
+                if gl.glXGetConfig(connection, info, attribute, ctypes.byref(value)) != 0:
+                    fail("visual", f"visual {visual_id:#x} is no GL visual")
+                values.append(value.value)
+            x11.XFree(info)
+            found[visual_id] = tuple(values)
+    finally:
+        x11.XCloseDisplay(connection)
+    return found
+
+
+def window_visuals(game, window):
+    """The visual ids of the window and of the windows inside it (wine draws into one of its own there)."""
+    tree = subprocess.run(["xwininfo", "-tree", "-id", str(window)], env=game.env, capture_output=True,
+                          text=True, check=True).stdout
+    windows = [window] + [int(child, 16) for child in re.findall(r"^\s+(0x[0-9a-f]+) ", tree, re.M)]
+    visuals = []
+    for each in windows:
+        info = subprocess.run(["xwininfo", "-id", str(each)], env=game.env, capture_output=True, text=True,
+                              check=True).stdout
+        visuals.append(int(re.search(r"Visual: (0x[0-9a-f]+)", info).group(1), 16))
+    return visuals
+
+
+def test_the_window_is_multisampled_unless_turned_off(binary):
+    for args, multisampled in (([], True), (["--no-multisampling"], False), (["--multisampling"], True)):
+        with Game(binary, args=args) as game:
+            game.wait_for_picture(step=f"{args}: first frame")
+            samples = visual_samples(game.display, window_visuals(game, game.window_id()))
+            with_samples = [visual for visual, (buffers, count) in samples.items() if buffers > 0 and count > 1]
+            if bool(with_samples) != multisampled:
+                fail("visual", f"{args}: the window's visuals have (sample buffers, samples) "
+                               f"{ {hex(v): s for v, s in samples.items()} }; expected "
+                               f"{'multisampling' if multisampled else 'none'}")
+
+
 def game_lines(binary, stderr):
     """Standard error without what freeglut says under wine at every start (it cannot make a device
     context for the whole display there)."""
@@ -185,5 +260,5 @@ def test_a_settings_file_chooses_and_a_bad_line_is_named(binary):
 if __name__ == "__main__":
     run([test_help_and_version_need_no_display, test_help_and_version_that_cannot_be_written_fail,
          test_a_refused_command_line_ends_with_status_two_before_any_window,
-         test_windowed_opens_that_window_and_mouse_look_turns_the_view,
+         test_windowed_opens_that_window_and_mouse_look_turns_the_view, test_the_window_is_multisampled_unless_turned_off,
          test_a_settings_file_chooses_and_a_bad_line_is_named])
