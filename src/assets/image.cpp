@@ -3,18 +3,18 @@
 
 #include "assets/image_header.h"
 #include "assets/models_folder.h"
+#include "platform/bounded_file.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <vector>
 
 namespace {
 
-// Larger files are refused before anything is allocated for them.
-constexpr std::uint64_t maxImageFileBytes = 64u << 20;
+// Larger files are refused before anything is allocated for them; the game's largest image is under
+// 200 KB.
+constexpr std::size_t maxImageFileBytes = 64u << 20;
 // DevIL keeps at most this many errors; draining stops there even if it misbehaves.
 constexpr int errorStackLimit = 64;
 
@@ -227,20 +227,14 @@ RgbImage readImageRgb(const char* path, ILenum imageType, bool& decoded)
 {
     RgbImage image;
     std::string reason;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-    if (size < 0) {
-        reason = "cannot open the image file";
-    } else if (static_cast<std::uint64_t>(size) > maxImageFileBytes) {
+    const BoundedFile file = readBoundedFile(path, maxImageFileBytes);
+    if (file.status == FileReadStatus::tooLong) {
         reason = "the file is too large";
+    } else if (file.status != FileReadStatus::read) {
+        reason = "cannot open the image file";
     } else {
-        std::vector<unsigned char> contents(static_cast<std::size_t>(size));
-        file.seekg(0);
-        if (!file.read(reinterpret_cast<char*>(contents.data()), size)) {
-            reason = "cannot read the image file";
-        } else {
-            decodeImageRgb(contents.data(), contents.size(), imageType, image, reason);
-        }
+        decodeImageRgb(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(), imageType, image,
+                       reason);
     }
     decoded = reason.empty();
     if (!decoded) {

@@ -1,12 +1,13 @@
 // The mesh type's construction, copying and its word-based OBJ reader.
 #include "assets/obj_struct.h"
 #include "assets/models_folder.h"
+#include "platform/bounded_file.h"
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <istream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 namespace Wavorin {
@@ -17,6 +18,8 @@ namespace {
 constexpr std::streamsize restOfLineLimit = 10000;
 // Keeps error lines short when the offending word is huge.
 constexpr std::size_t quotedWordLimit = 32;
+// The game's largest mesh is under 400 KB; a file past this is no mesh of ours.
+constexpr std::size_t largestObjFile = 16u << 20;
 
 void discardRestOfLine(std::istream& in) { in.ignore(restOfLineLimit, '\n'); }
 
@@ -111,12 +114,21 @@ ObjStruct::~ObjStruct() = default;
 
 bool ObjStruct::loadObj(const char* objPath)
 {
-    std::ifstream in(objPath);
-    if (!in) {
+    const BoundedFile file = readBoundedFile(objPath, largestObjFile);
+    if (file.status != FileReadStatus::read) {
         texturePath = "-";
-        if (!modelsFolderMissing()) std::fprintf(stderr, "%s: cannot open the mesh file\n", objPath);
+        if (file.status == FileReadStatus::folder) {
+            // What reading a folder as a stream has always said.
+            std::fprintf(stderr, "%s: the file cannot be read; the mesh keeps what was read before\n", objPath);
+        } else if (file.status == FileReadStatus::tooLong) {
+            std::fprintf(stderr, "%s: the mesh file is %s and is not read\n", objPath,
+                         fileReadProblem(file.status, largestObjFile).c_str());
+        } else if (!modelsFolderMissing()) {
+            std::fprintf(stderr, "%s: cannot open the mesh file\n", objPath);
+        }
         return false;
     }
+    std::istringstream in(file.bytes);
     return loadObj(in, objPath);
 }
 

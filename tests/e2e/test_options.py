@@ -42,7 +42,9 @@ def test_help_and_version_need_no_display(binary):
 
 def test_help_and_version_that_cannot_be_written_fail(binary):
     if is_wine(binary):
-        return  # wine's console has no /dev/full to write to
+        # A Windows program has no /dev/full to write to, and wine's console never reports a full disk.
+        print("NOT RUN under wine: test_help_and_version_that_cannot_be_written_fail (no /dev/full)", flush=True)
+        return
     for args, what in ((["--help"], "help"), (["--version"], "version")):
         with open("/dev/full", "w") as full:
             result = subprocess.run([os.path.abspath(binary)] + args, stdout=full, stderr=subprocess.PIPE,

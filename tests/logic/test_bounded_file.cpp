@@ -3,22 +3,11 @@
 #include "platform/bounded_file.h"
 
 #include "logic/fresh_folder.h"
+#include "logic/wrong_kind_files.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
-namespace {
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-}  // namespace
 
 TEST(BoundedFile, ReadsARegularFileUpToItsLimit)
 {
@@ -43,20 +32,14 @@ TEST(BoundedFile, ReadsARegularFileUpToItsLimit)
 
 TEST(BoundedFile, OpensNoFifoOrDeviceAndStopsOnAGrowingLink)
 {
-#ifdef _WIN32
-    // The null device: a character device, which is opened but never read.
-    EXPECT_EQ(readBoundedFile("NUL", 1024).status, FileReadStatus::notRegularFile);
-#else
     const std::filesystem::path made = makeFreshFolder("reefward-bounded-");
     const std::string folder = made.string();
-    // No writer ever opens it: opening it to read would wait for ever.
-    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
-    const BoundedFile fifo = readBoundedFile(folder + "/fifo", 1024);
-    EXPECT_EQ(fifo.status, FileReadStatus::notRegularFile);
-    std::filesystem::create_symlink("/dev/zero", folder + "/zero");
-    const BoundedFile zero = readBoundedFile(folder + "/zero", 1024);
-    EXPECT_EQ(zero.status, FileReadStatus::notRegularFile);
-    EXPECT_TRUE(zero.bytes.empty());
+    for (const WrongKindFile& file : makeWrongKindFiles(folder, "", 1024, "a")) {
+        const BoundedFile read = readBoundedFile(file.path, 1024);
+        EXPECT_EQ(read.status, file.refusal) << file.path;
+        EXPECT_TRUE(read.bytes.empty()) << file.path;
+    }
+#ifndef _WIN32
     std::filesystem::create_symlink(folder, folder + "/folder-link");
     EXPECT_EQ(readBoundedFile(folder + "/folder-link", 1024).status, FileReadStatus::folder);
     std::filesystem::create_symlink(folder + "/gone", folder + "/dangling");
@@ -64,8 +47,8 @@ TEST(BoundedFile, OpensNoFifoOrDeviceAndStopsOnAGrowingLink)
     // /proc files say they are empty and are not: the limit holds on what is read, not what is said.
     const BoundedFile proc = readBoundedFile("/proc/self/maps", 16);
     EXPECT_EQ(proc.status, FileReadStatus::tooLong);
-    std::filesystem::remove_all(made);
 #endif
+    std::filesystem::remove_all(made);
 }
 
 TEST(BoundedFile, EachRefusalHasItsWords)

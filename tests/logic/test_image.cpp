@@ -3,13 +3,13 @@
 
 #include "logic/fresh_folder.h"
 #include "logic/test_obj_files.h"
+#include "logic/wrong_kind_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -155,8 +155,7 @@ std::vector<unsigned char> smallBmp(std::uint32_t width, std::int32_t height, st
 
 void writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ::writeFile(path.string(), std::string(bytes.begin(), bytes.end()));
 }
 
 class ImageFiles : public testing::Test {
@@ -228,6 +227,21 @@ TEST_F(ImageFiles, BadFilesGiveOneGreyPixelAndOneLine)
     }
     const std::string missing = (directory / "missing.bmp").string();
     expectNeutralStandIn(readCapturingStderr(missing, IL_BMP), missing);
+}
+
+// Files no image is read from: nothing hangs or grows, each gives its one line and the grey stand-in.
+TEST_F(ImageFiles, FilesOfTheWrongKindOrSizeAreNotRead)
+{
+    const std::vector<unsigned char> bmp = smallBmp(3, 2);
+    for (const WrongKindFile& file :
+         makeWrongKindFiles(directory.string(), ".bmp", 64u << 20, std::string(bmp.begin(), bmp.end()))) {
+        SCOPED_TRACE(file.path);
+        const ReadResult result = readCapturingStderr(file.path, IL_BMP);
+        expectNeutralStandIn(result, file.path);
+        EXPECT_EQ(result.message, file.path + (file.refusal == FileReadStatus::tooLong
+                                                   ? ": the file is too large; a grey 1x1 image stands in\n"
+                                                   : ": cannot open the image file; a grey 1x1 image stands in\n"));
+    }
 }
 
 }  // namespace

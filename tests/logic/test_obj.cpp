@@ -2,7 +2,9 @@
 #include "assets/image.h"
 #include "assets/obj_struct.h"
 
+#include "logic/fresh_folder.h"
 #include "logic/test_obj_files.h"
+#include "logic/wrong_kind_files.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,25 @@ TEST(ObjParser, FailureWritesOneLineNamingTheSource)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(directory.loadObj(std::filesystem::temp_directory_path().string().c_str()));
     EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
+}
+
+// Files no mesh is read from: nothing hangs or grows, each gives its one line and the mesh stays empty.
+TEST(ObjParser, FilesOfTheWrongKindOrSizeAreNotRead)
+{
+    const std::filesystem::path made = makeFreshFolder("reefward-obj-");
+    for (const WrongKindFile& file : makeWrongKindFiles(made.string(), ".obj", 16u << 20, "v 1 2 3\n")) {
+        const std::string expected =
+            file.refusal == FileReadStatus::folder    ? ": the file cannot be read; the mesh keeps what was read before\n"
+            : file.refusal == FileReadStatus::tooLong ? ": the mesh file is longer than 16 MiB and is not read\n"
+                                                      : ": cannot open the mesh file\n";
+        ObjStruct mesh;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(mesh.loadObj(file.path.c_str())) << file.path;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), file.path + expected);
+        EXPECT_TRUE(mesh.vertices.empty()) << file.path;
+        EXPECT_STREQ(mesh.texturePath, "-");
+    }
+    std::filesystem::remove_all(made);
 }
 
 TEST(ObjParser, PlainConstructorLoadsTheFileAndEmptyOneHoldsNothing)

@@ -5,15 +5,11 @@
 
 #include "logic/fresh_folder.h"
 #include "logic/whole_settings.h"
+#include "logic/wrong_kind_files.h"
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -288,27 +284,24 @@ TEST(SettingsFile, FilesOfTheWrongKindOrSizeAreNotRead)
     // Exactly 64 KiB is read; a byte more is not, though every line in it is good.
     std::string full = limitLine;
     full.resize(64 * 1024, '\n');
-    std::ofstream(folder + "/full.ini", std::ios::binary) << full;
-    std::ofstream(folder + "/over.ini", std::ios::binary) << full + "\n";
+    writeFile(folder + "/full.ini", full);
     struct PathCase {
         std::string path;
         float textScale;
         std::vector<std::string> complaints;
     };
-    std::vector<PathCase> cases = {
-        {folder + "/full.ini", 3.0f, {}},
-        {folder + "/over.ini", 1.0f,
-         {folder + "/over.ini: longer than 64 KiB; it is not read and the defaults stand"}},
-        {folder, 1.0f, {}},  // a folder in the file's place: nothing chosen, nothing to say
-    };
-#ifndef _WIN32
-    ASSERT_EQ(mkfifo((folder + "/fifo.ini").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", folder + "/zero.ini");
-    cases.push_back({folder + "/fifo.ini", 1.0f,
-                     {folder + "/fifo.ini: not a regular file; it is not read and the defaults stand"}});
-    cases.push_back({folder + "/zero.ini", 1.0f,
-                     {folder + "/zero.ini: not a regular file; it is not read and the defaults stand"}});
-#endif
+    std::vector<PathCase> cases = {{folder + "/full.ini", 3.0f, {}}};
+    for (const WrongKindFile& file : makeWrongKindFiles(folder, ".ini", 64 * 1024, limitLine)) {
+        const std::string notRead = "; it is not read and the defaults stand";
+        switch (file.refusal) {
+        // A folder in the file's place: nothing chosen, nothing to say.
+        case FileReadStatus::folder: cases.push_back({file.path, 1.0f, {}}); break;
+        case FileReadStatus::tooLong:
+            cases.push_back({file.path, 1.0f, {file.path + ": longer than 64 KiB" + notRead}});
+            break;
+        default: cases.push_back({file.path, 1.0f, {file.path + ": not a regular file" + notRead}}); break;
+        }
+    }
     for (const PathCase& c : cases) {
         Settings settings;
         EXPECT_EQ(readSettingsFile(c.path, settings), c.complaints) << c.path;
@@ -317,7 +310,7 @@ TEST(SettingsFile, FilesOfTheWrongKindOrSizeAreNotRead)
 #ifndef _WIN32
     // A path holding a newline (no Windows name can) is echoed escaped.
     const std::string strange = folder + "/two\nlines.ini";
-    std::ofstream(strange, std::ios::binary) << "volume = 2\n";
+    writeFile(strange, "volume = 2\n");
     Settings settings;
     EXPECT_EQ(readSettingsFile(strange, settings),
               std::vector<std::string>{folder + "/two\\nlines.ini:1: volume: '2' is not a number from 0 to 1; the "
