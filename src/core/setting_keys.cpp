@@ -142,6 +142,33 @@ std::string showBubblePaletteKey(const Settings& settings)
     return paletteNames[settings.bubblePalette == BubblePalette::original ? 0 : 1];
 }
 
+bool readBubbleColoursKey(const std::string& text, Settings& settings)
+{
+    if (text.size() != 1 || text[0] < '3' || text[0] > '6') return false;
+    settings.gameRules.bubbleColours = text[0] - '0';
+    return true;
+}
+
+std::string showBubbleColoursKey(const Settings& settings)
+{
+    return std::to_string(settings.gameRules.bubbleColours);
+}
+
+const char* const newBubbleColourNames[] = {"any", "on-pyramid"};
+
+bool readNewBubbleColourKey(const std::string& text, Settings& settings)
+{
+    int index = 0;
+    if (!readChoice(text, newBubbleColourNames, 2, index)) return false;
+    settings.gameRules.newBubbleColour = index == 0 ? NewBubbleColour::any : NewBubbleColour::onPyramid;
+    return true;
+}
+
+std::string showNewBubbleColourKey(const Settings& settings)
+{
+    return newBubbleColourNames[settings.gameRules.newBubbleColour == NewBubbleColour::any ? 0 : 1];
+}
+
 }  // namespace
 
 const SettingKey settingKeys[] = {
@@ -167,6 +194,12 @@ const SettingKey settingKeys[] = {
      showNumberKey<&Settings::volume>},
     {"mute", "yes or no", "start without sound; M switches it at any time", true, readSwitchKey<&Settings::muted>,
      showSwitchKey<&Settings::muted>},
+    {"bubble-colours", "a whole number from 3 to 6",
+     "how many colours a game's bubbles come in; fewer make a shorter game", false,
+     readBubbleColoursKey, showBubbleColoursKey},
+    {"new-bubble-colour", "any or on-pyramid",
+     "on-pyramid: a new free bubble only takes colours the pyramid still holds", false,
+     readNewBubbleColourKey, showNewBubbleColourKey},
 };
 const int settingKeyCount = static_cast<int>(sizeof settingKeys / sizeof settingKeys[0]);
 
