@@ -52,9 +52,11 @@ void setBubbleColour(BubbleColour type)
     copyColour(carryBubble.specular, bubbleSpecular);
 }
 
-void putBubbleOut()
+void putBubbleOut() { putBubbleOutAt(calendarSecond()); }
+
+void putBubbleOutAt(unsigned second)
 {
-    seedRandomFromClock();
+    seedRandom(second);
     setBubbleColour(newBubbleColour(drawRandom(), pyramid));
     carryBubble.x = placeOffPyramid(drawRandom());
     carryBubble.z = placeOffPyramid(drawRandom());
