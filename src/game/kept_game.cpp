@@ -75,6 +75,11 @@ public:
     {
         if (refusal_.empty()) refusal_ = "line " + std::to_string(lineNumber_) + ": " + why;
     }
+    // A refusal of the whole, not of one line; an empty reason is none.
+    void refuseWhole(const std::string& why)
+    {
+        if (refusal_.empty()) refusal_ = why;
+    }
 
     // The next line must begin with this word; its other words are read by the readers below.
     bool begin(const char* word)
@@ -337,6 +342,28 @@ std::string disagreement(const KeptGame& game)
     if (!(reach > 0.1f && reach < 100.0f)) return "the camera's eye is not beside the fish";
     return "";
 }
+
+// The envelope opened, then its body read by readBody(lines, format, value); the first refusal wins.
+template <typename Value, typename ReadBody>
+Reading<Value> readKeptText(const std::string& text, const char* heading, int newestFormat, const char* kind,
+                            ReadBody readBody)
+{
+    Reading<Value> reading;
+    const Envelope envelope = openEnvelope(text, heading, newestFormat, kind);
+    if (!envelope.refusal.empty()) {
+        reading.refusal = envelope.refusal;
+        return reading;
+    }
+    Lines lines(envelope.body);
+    readBody(lines, envelope.format, reading.value);
+    if (lines.failed()) {
+        reading.refusal = lines.refusal();
+        reading.value = Value{};
+        return reading;
+    }
+    reading.read = true;
+    return reading;
+}
 }  // namespace
 
 std::string withCheckLine(std::string text)
@@ -440,33 +467,17 @@ std::string keptGameText(const KeptGame& game)
     return withCheckLine(out);
 }
 
-KeptGameReading readKeptGameText(const std::string& text)
+Reading<KeptGame> readKeptGameText(const std::string& text)
 {
-    KeptGameReading reading;
-    const Envelope envelope = openEnvelope(text, keptGameHeading, keptGameFormat, "kept game");
-    if (!envelope.refusal.empty()) {
-        reading.refusal = envelope.refusal;
-        return reading;
-    }
-    // One reader per format this game knows; a later format adds its own case.
-    Lines lines(envelope.body);
-    KeptGame game;
-    switch (envelope.format) {
-    case 1: readFormatOne(lines, game); break;
-    default: lines.refuse("a format this game does not know"); break;
-    }
-    if (lines.failed()) {
-        reading.refusal = lines.refusal();
-        return reading;
-    }
-    const std::string wrong = disagreement(game);
-    if (!wrong.empty()) {
-        reading.refusal = wrong;
-        return reading;
-    }
-    reading.read = true;
-    reading.game = std::move(game);
-    return reading;
+    return readKeptText<KeptGame>(text, keptGameHeading, keptGameFormat, "kept game",
+                                  [](Lines& lines, int format, KeptGame& game) {
+                                      // One reader per format this game knows; a later one adds its case.
+                                      switch (format) {
+                                      case 1: readFormatOne(lines, game); break;
+                                      default: lines.refuse("a format this game does not know"); break;
+                                      }
+                                      if (!lines.failed()) lines.refuseWhole(disagreement(game));
+                                  });
 }
 
 const Best* bestFor(const Bests& bests, const GameRules& rules)
@@ -504,35 +515,22 @@ std::string bestsText(const Bests& bests)
     return withCheckLine(out);
 }
 
-BestsReading readBestsText(const std::string& text)
+Reading<Bests> readBestsText(const std::string& text)
 {
-    BestsReading reading;
-    const Envelope envelope = openEnvelope(text, bestsHeading, bestsFormat, "bests file");
-    if (!envelope.refusal.empty()) {
-        reading.refusal = envelope.refusal;
-        return reading;
-    }
-    Lines lines(envelope.body);
-    Bests bests;
-    while (!lines.failed() && !lines.atEnd()) {
-        Best best;
-        if (lines.begin("best")) {
-            best.rules = lines.rules();
-            best.fewestDrops = lines.number<int>("the fewest drops", 1, mostDrops);
-            best.shortestSeconds = lines.number<float>("the shortest time", 0.0f, longestSeconds);
+    return readKeptText<Bests>(text, bestsHeading, bestsFormat, "bests file", [](Lines& lines, int, Bests& bests) {
+        while (!lines.failed() && !lines.atEnd()) {
+            Best best;
+            if (lines.begin("best")) {
+                best.rules = lines.rules();
+                best.fewestDrops = lines.number<int>("the fewest drops", 1, mostDrops);
+                best.shortestSeconds = lines.number<float>("the shortest time", 0.0f, longestSeconds);
+            }
+            lines.finish();
+            // Each set of rules once: that also bounds the lines read.
+            if (!lines.failed() && bestFor(bests, best.rules) != nullptr) lines.refuse("a second best for the same rules");
+            if (!lines.failed()) bests.push_back(best);
         }
-        lines.finish();
-        // Each set of rules once: that also bounds the lines read.
-        if (!lines.failed() && bestFor(bests, best.rules) != nullptr) lines.refuse("a second best for the same rules");
-        if (!lines.failed()) bests.push_back(best);
-    }
-    if (lines.failed()) {
-        reading.refusal = lines.refusal();
-        return reading;
-    }
-    reading.read = true;
-    reading.bests = std::move(bests);
-    return reading;
+    });
 }
 
 bool readKeptFile(const std::string& path, std::size_t largest, std::string& text)

@@ -54,13 +54,14 @@ KeptGame keptGameOf(const Pyramid& pyramid, const CarryBubble& bubble, const Cam
 
 std::string keptGameText(const KeptGame& game);
 
-// A reading gives the game, or why the text is refused, in one line.
-struct KeptGameReading {
+// A reading gives what was read, or why the text is refused, in one line.
+template <typename Value>
+struct Reading {
     bool read = false;
-    KeptGame game;
+    Value value;
     std::string refusal;
 };
-KeptGameReading readKeptGameText(const std::string& text);
+Reading<KeptGame> readKeptGameText(const std::string& text);
 
 // Per set of rules, the fewest drops and the shortest time of a won game (not always the same game).
 struct Best {
@@ -80,12 +81,7 @@ struct BestsBeaten {
 BestsBeaten countWin(Bests& bests, const GameRules& rules, int drops, float seconds);
 
 std::string bestsText(const Bests& bests);
-struct BestsReading {
-    bool read = false;
-    Bests bests;
-    std::string refusal;
-};
-BestsReading readBestsText(const std::string& text);
+Reading<Bests> readBestsText(const std::string& text);
 
 // The text closed by its check line, as both files end: for whoever writes one by hand.
 std::string withCheckLine(std::string text);

@@ -76,10 +76,10 @@ TEST(KeptGame, WrittenAndReadBackItIsTheGameItCameFromFieldForField)
     int emptied = 0;
     for (const Wavorin::PyramidBubble& bubble : game.pyramid.bubbles) emptied += bubble.colour == 0;
     ASSERT_GT(emptied, 10) << "the game should have removed groups";
-    const KeptGameReading reading =
+    const Reading<KeptGame> reading =
         readKeptGameText(keptGameText(keptGameOf(game.pyramid, game.bubble, game.camera, game.session)));
     ASSERT_TRUE(reading.read) << reading.refusal;
-    const KeptGame& read = reading.game;
+    const KeptGame& read = reading.value;
     EXPECT_TRUE(read.rules == game.pyramid.rules);
     ASSERT_EQ(read.bubbles.size(), game.pyramid.bubbles.size());
     for (std::size_t i = 0; i < read.bubbles.size(); ++i) {
@@ -104,11 +104,11 @@ TEST(KeptGame, WrittenAndReadBackItIsTheGameItCameFromFieldForField)
     EXPECT_EQ(read.seconds, game.session.seconds);
     // And every other field, by the struct's own comparison, for this game and one in its end.
     for (const KeptGame& kept : {keptPlayedGame(), keptEndingGame()}) {
-        const KeptGameReading again = readKeptGameText(keptGameText(kept));
+        const Reading<KeptGame> again = readKeptGameText(keptGameText(kept));
         ASSERT_TRUE(again.read) << again.refusal;
-        EXPECT_TRUE(again.game == kept);
+        EXPECT_TRUE(again.value == kept);
     }
-    const KeptGame ending = readKeptGameText(keptGameText(keptEndingGame())).game;
+    const KeptGame ending = readKeptGameText(keptGameText(keptEndingGame())).value;
     EXPECT_TRUE(ending.cleared && ending.endSequence);
     EXPECT_EQ(ending.trapdoorAngle, 37);
     EXPECT_EQ(ending.fishY, -2.1234567890123457);
@@ -149,7 +149,7 @@ TEST(KeptGame, RefusesValuesNoGameHolds)
     for (const Case& c : cases) {
         KeptGame game = keptPlayedGame();
         c.change(game);
-        const KeptGameReading reading = readKeptGameText(keptGameText(game));
+        const Reading<KeptGame> reading = readKeptGameText(keptGameText(game));
         EXPECT_FALSE(reading.read) << c.what;
         EXPECT_NE(reading.refusal.find(c.reason), std::string::npos) << c.what << ": " << reading.refusal;
     }
@@ -221,14 +221,14 @@ TEST(KeptGame, RefusesDamagedCutShortForeignAndHostileText)
         {"only the heading", withCheckLine("reefward kept game 1\n"), "cut short before 'rules'"},
     };
     for (const Case& c : cases) {
-        const KeptGameReading reading = readKeptGameText(c.text);
+        const Reading<KeptGame> reading = readKeptGameText(c.text);
         EXPECT_FALSE(reading.read) << c.what;
         EXPECT_NE(reading.refusal.find(c.reason), std::string::npos) << c.what << ": " << reading.refusal;
         EXPECT_EQ(reading.refusal.find('\n'), std::string::npos) << c.what << ": the reason is one line";
     }
     // Cut anywhere, the text is refused.
     for (std::size_t length = 0; length < good.size(); length += 7) {
-        const KeptGameReading reading = readKeptGameText(good.substr(0, length));
+        const Reading<KeptGame> reading = readKeptGameText(good.substr(0, length));
         ASSERT_FALSE(reading.read) << "cut at " << length;
         ASSERT_FALSE(reading.refusal.empty());
     }
@@ -264,11 +264,11 @@ TEST(Bests, KeepTheFewestDropsAndTheShortestTimePerSetOfRules)
     EXPECT_EQ(bestFor(bests, shortGame)->fewestDrops, 45);
     EXPECT_EQ(bestFor(bests, GameRules{3, NewBubbleColour::any}), nullptr);
 
-    const BestsReading reading = readBestsText(bestsText(bests));
+    const Reading<Bests> reading = readBestsText(bestsText(bests));
     ASSERT_TRUE(reading.read) << reading.refusal;
-    ASSERT_EQ(reading.bests.size(), 2u);
+    ASSERT_EQ(reading.value.size(), 2u);
     for (const Best& best : bests) {
-        const Best* read = bestFor(reading.bests, best.rules);
+        const Best* read = bestFor(reading.value, best.rules);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->fewestDrops, best.fewestDrops);
         EXPECT_EQ(read->shortestSeconds, best.shortestSeconds);
@@ -300,7 +300,7 @@ TEST(Bests, RefusesDamagedCutShortForeignAndHostileText)
          "shortest time"},
     };
     for (const Case& c : cases) {
-        const BestsReading reading = readBestsText(c.text);
+        const Reading<Bests> reading = readBestsText(c.text);
         EXPECT_FALSE(reading.read) << c.what;
         EXPECT_NE(reading.refusal.find(c.reason), std::string::npos) << c.what << ": " << reading.refusal;
     }
