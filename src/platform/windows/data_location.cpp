@@ -1,7 +1,7 @@
 // The data folder in the roaming application-data folder, beside the settings file.
 #include "platform/data_location.h"
 
-#include "wide_text.h"
+#include "platform/windows/wide_text.h"
 
 #include <cwchar>
 

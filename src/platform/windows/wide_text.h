@@ -1,4 +1,4 @@
-// UTF-8 and the wide strings Windows' own calls take, one into the other.
+// UTF-8 and Windows' wide strings, both ways: paths are UTF-8 inside the game.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
