@@ -11,3 +11,5 @@ std::string settingsFilePath()
     if (appData == nullptr || appData[0] == L'\0') return "";
     return utf8Of(std::wstring(appData) + L"\\Reefward\\settings.ini");
 }
+
+std::FILE* openForReading(const std::string& path) { return _wfopen(wideOf(path).c_str(), L"rb"); }
