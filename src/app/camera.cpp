@@ -8,6 +8,7 @@
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -200,4 +201,59 @@ void updateMovement()
         // No level stands any more: the steps where the pyramid was must not stop the fish.
         pyramid.recountStandingLevels();
     }
+}
+
+std::vector<BubbleBall> bubbleBalls(const Pyramid& pyramid, const CarryBubble& bubble)
+{
+    std::vector<BubbleBall> balls;
+    const float radius = pyramid.spacing * 0.5f;
+    for (const Wavorin::PyramidBubble& entry : pyramid.bubbles)
+        if (entry.colour > 0) balls.push_back({{entry.x + pyramidSceneX, entry.y, entry.z}, radius});
+    if (bubble.radius > 0.0f) balls.push_back({{bubble.x, bubble.y, bubble.z}, bubble.radius});
+    return balls;
+}
+
+namespace {
+// How far the space between an eye and its near plane reaches for each unit of near distance: the
+// near rectangle's corner, so a ball that keeps this far off neither holds the eye nor meets the plane.
+float nearReachPerUnit(float aspect)
+{
+    const float halfHeight = std::tan(viewFieldOfViewDegrees * 0.5f * 3.14159265f / 180.0f);
+    const float halfWidth = halfHeight * aspect;
+    return std::sqrt(1.0f + halfHeight * halfHeight + halfWidth * halfWidth);
+}
+
+// How far the nearest bubble's surface lies from the point; very far with no bubble at all.
+float clearance(const Vec3f& point, const std::vector<BubbleBall>& bubbles)
+{
+    float nearest = 1.0e30f;
+    for (const BubbleBall& ball : bubbles) nearest = std::min(nearest, length(minus(point, ball.centre)) - ball.radius);
+    return nearest;
+}
+
+// Steps along the pulled-in line: a twentieth of a unit at the usual eye distance.
+constexpr int pullSteps = 100;
+}  // namespace
+
+DrawnView drawnView(const Camera& camera, const std::vector<BubbleBall>& bubbles, float aspect)
+{
+    const float reach = nearReachPerUnit(aspect) * viewNearPlane;
+    if (clearance(camera.eye, bubbles) >= reach) return {camera.eye, viewNearPlane};
+    const Vec3f toFish = minus(camera.centre, camera.eye);
+    const float distance = length(toFish);
+    const float farthestPull = std::max(0.0f, 1.0f - closestEyeToFish / distance);
+    Vec3f clearest = camera.eye;
+    float clearestRoom = clearance(camera.eye, bubbles);
+    for (int step = 1; step <= pullSteps; ++step) {
+        const float t = farthestPull * static_cast<float>(step) / pullSteps;
+        const Vec3f eye = {camera.eye.x + t * toFish.x, camera.eye.y + t * toFish.y, camera.eye.z + t * toFish.z};
+        const float room = clearance(eye, bubbles);
+        if (room >= reach) return {eye, viewNearPlane};
+        if (room > clearestRoom) {
+            clearest = eye;
+            clearestRoom = room;
+        }
+    }
+    const float nearPlane = std::clamp(clearestRoom / nearReachPerUnit(aspect), nearestNearPlane, viewNearPlane);
+    return {clearest, nearPlane};
 }

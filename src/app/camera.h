@@ -2,6 +2,10 @@
 #pragma once
 
 #include "core/camera_pose.h"
+#include "game/carry_bubble.h"
+#include "game/pyramid.h"
+
+#include <vector>
 
 void orbitEye(float angle);
 void tiltEye(float angle);
@@ -33,3 +37,30 @@ void resetMouseLook();
 // keyboard focus it turns nothing and lets go of every held key.
 void updateMouseLook();
 void updateMovement();
+
+// The view's perspective: 60 degrees high, the near plane one unit ahead of the eye.
+constexpr float viewFieldOfViewDegrees = 60.0f;
+constexpr float viewNearPlane = 1.0f;
+// While the drawn eye is pulled in, it stays this far from the fish, so the fish is seen whole.
+constexpr float closestEyeToFish = 2.0f;
+// The near plane is brought no closer than this, whatever the bubbles.
+constexpr float nearestNearPlane = 0.05f;
+
+// A sphere the drawn view must not enter or cut: a bubble's centre in scene coordinates and radius.
+struct BubbleBall {
+    Vec3f centre;
+    float radius;
+};
+// The live pyramid bubbles and the free bubble (unless gone), as they are drawn.
+std::vector<BubbleBall> bubbleBalls(const Pyramid& pyramid, const CarryBubble& bubble);
+
+// Where the picture is drawn from. The camera's own eye, and the usual near plane, whenever no bubble
+// reaches the space between the eye and its near plane; otherwise the eye pulled in along the line
+// to the fish, the least that clears every bubble, no closer to the fish than closestEyeToFish, and
+// where even that does not clear them, the clearest point there with the near plane brought in.
+// Movement and the pick keep the camera's own eye.
+struct DrawnView {
+    Vec3f eye;
+    float nearPlane;
+};
+DrawnView drawnView(const Camera& camera, const std::vector<BubbleBall>& bubbles, float aspect);

@@ -5,6 +5,7 @@
 #include "app/keytable.h"
 #include "assets/fish_animation.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/burst.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
@@ -41,7 +42,8 @@ void toggleControls() { showControls = !showControls; }
 void startNewGame(float nowMs)
 {
     // The pyramid first: it seeds the generator, and the bubble's colour is the next draw after its 385.
-    pyramid.startAgain();
+    // The rules chosen now hold for the whole of the new game.
+    pyramid.startAgain(settings.gameRules);
     putStartingBubbleOut();
     camera = Camera{};
     resetMouseLook();

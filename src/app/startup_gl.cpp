@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
+#include "game/pyramid.h"
 #include "render/materials.h"
 
 #include <GL/gl.h>
@@ -65,6 +66,9 @@ void loadResources()
 
     loadCarryBubbleMesh();
     useBubblePalette(settings.bubblePalette);
+    // The pyramid was built before the settings were read: under other rules it is built again, so
+    // under the default ones the generator's draws stay as they were.
+    if (pyramid.rules != settings.gameRules) pyramid.startAgain(settings.gameRules);
     putStartingBubbleOut();
     assignMaterialColours();
 

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 // Event sounds that may overlap: a drop with its group vanishing, the door, the fish and the win.
@@ -86,23 +85,10 @@ void placeListener()
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
-// The sounds are 22050 Hz and hold little above a few kilohertz, as under water: plain linear
-// resampling loses nothing a player hears, at a fraction of the cost of the library's default.
-ALint linearResampler()
-{
-    if (alIsExtensionPresent("AL_SOFT_source_resampler") != AL_TRUE) return -1;
-    const auto nameOf = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
-    const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
-    for (ALint i = 0; nameOf != nullptr && i < count; ++i)
-        if (std::strcmp(nameOf(AL_RESAMPLER_NAME_SOFT, i), "Linear") == 0) return i;
-    return -1;
-}
-
-ALuint newSource(ALint resampler)
+ALuint newSource()
 {
     ALuint source = 0;
     alGenSources(1, &source);
-    if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);
     return source;
 }
 
@@ -112,12 +98,13 @@ void startMixing(const std::vector<Sound>& loops)
     alDistanceModel(AL_NONE);
     loadBuffers();
     placeListener();
-    const ALint resampler = linearResampler();
-    for (Voice& voice : eventVoices) voice.source = newSource(resampler);
+    // The library's own resampler: the sounds are written at 48000 Hz, so at the usual output rates
+    // there is little or nothing to resample, and none of it leaves images above the sounds.
+    for (Voice& voice : eventVoices) voice.source = newSource();
     const Camera start;
     for (Sound loop : loops) {
         Voice voice;
-        voice.source = newSource(resampler);
+        voice.source = newSource();
         prepareVoice(voice, loop, loopPosition(loop, start));
         alSourcePlay(voice.source);
         loopVoices.push_back(voice);

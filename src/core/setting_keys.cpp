@@ -209,6 +209,46 @@ void stepBubblePaletteKey(int, Settings& settings)
         settings.bubblePalette == BubblePalette::original ? BubblePalette::colourBlind : BubblePalette::original;
 }
 
+bool readBubbleColoursKey(const std::string& text, Settings& settings)
+{
+    if (text.size() != 1 || text[0] < '3' || text[0] > '6') return false;
+    settings.gameRules.bubbleColours = text[0] - '0';
+    return true;
+}
+
+std::string showBubbleColoursKey(const Settings& settings)
+{
+    return std::to_string(settings.gameRules.bubbleColours);
+}
+
+const char* const newBubbleColourNames[] = {"any", "on-pyramid"};
+
+bool readNewBubbleColourKey(const std::string& text, Settings& settings)
+{
+    int index = 0;
+    if (!readChoice(text, newBubbleColourNames, 2, index)) return false;
+    settings.gameRules.newBubbleColour = index == 0 ? NewBubbleColour::any : NewBubbleColour::onPyramid;
+    return true;
+}
+
+std::string showNewBubbleColourKey(const Settings& settings)
+{
+    return newBubbleColourNames[settings.gameRules.newBubbleColour == NewBubbleColour::any ? 0 : 1];
+}
+
+// Three to six colours, wrapping at either end.
+void stepBubbleColoursKey(int direction, Settings& settings)
+{
+    settings.gameRules.bubbleColours = (settings.gameRules.bubbleColours - 3 + direction + 4) % 4 + 3;
+}
+
+// Two rules: either step switches to the other.
+void stepNewBubbleColourKey(int, Settings& settings)
+{
+    settings.gameRules.newBubbleColour =
+        settings.gameRules.newBubbleColour == NewBubbleColour::any ? NewBubbleColour::onPyramid : NewBubbleColour::any;
+}
+
 }  // namespace
 
 const SettingKey settingKeys[] = {
@@ -241,6 +281,12 @@ const SettingKey settingKeys[] = {
      showNumberKey<&Settings::volume>, stepNumberKey<&Settings::volume, 0, 10, 10>, SettingTakesEffect::now},
     {"mute", "yes or no", "start without sound; M switches it at any time", true, readSwitchKey<&Settings::muted>,
      showSwitchKey<&Settings::muted>, stepSwitchKey<&Settings::muted>, SettingTakesEffect::now},
+    {"bubble-colours", "a whole number from 3 to 6",
+     "how many colours a game's bubbles come in; fewer make a shorter game", false,
+     readBubbleColoursKey, showBubbleColoursKey, stepBubbleColoursKey, SettingTakesEffect::nextGame},
+    {"new-bubble-colour", "any or on-pyramid",
+     "on-pyramid: a new free bubble only takes colours the pyramid still holds", false,
+     readNewBubbleColourKey, showNewBubbleColourKey, stepNewBubbleColourKey, SettingTakesEffect::nextGame},
 };
 const int settingKeyCount = static_cast<int>(sizeof settingKeys / sizeof settingKeys[0]);
 

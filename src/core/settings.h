@@ -4,6 +4,21 @@
 
 enum class WindowMode { fullScreen, windowed };
 enum class BubblePalette { original, colourBlind };
+enum class NewBubbleColour { any, onPyramid };
+
+// The rules a game is played by: chosen in the settings, and fixed for a game from its start.
+struct GameRules {
+    int bubbleColours = 6;  // 3 to 6: the colours of the pyramid and of every new free bubble
+    // onPyramid: a new free bubble takes only colours the pyramid still holds, so the last few
+    // bubbles do not wait for their colour to come round.
+    NewBubbleColour newBubbleColour = NewBubbleColour::any;
+
+    bool operator==(const GameRules& other) const
+    {
+        return bubbleColours == other.bubbleColours && newBubbleColour == other.newBubbleColour;
+    }
+    bool operator!=(const GameRules& other) const { return !(*this == other); }
+};
 
 struct WindowSize {
     int width;
@@ -26,6 +41,7 @@ struct Settings {
     bool multisampling = true;         // smoothed edges; off for a weak machine
     float volume = 1.0f;           // the whole sound's level, 0 to 1
     bool muted = false;            // no sound at all; M flips it
+    GameRules gameRules;           // taken by the game at start and at every new game
 };
 
 // Written by the key table, the settings file and the command line; read by the frame, the passes

@@ -1,6 +1,7 @@
 // The free bubble's colours, its set-up and where it is put out after a drop.
 #include "game/carry_bubble.h"
 
+#include "game/pyramid.h"
 #include "game/random.h"
 
 namespace {
@@ -38,7 +39,7 @@ void placeCarryBubble(float x, float y, float z)
 void putStartingBubbleOut()
 {
     placeCarryBubble(-2.0f, 0.0f, 0.0f);
-    setBubbleColour(drawRandom() % bubbleColourCount + 1);
+    setBubbleColour(newBubbleColour(drawRandom(), pyramid));
 }
 
 void setBubbleColour(BubbleColour type)
@@ -51,10 +52,12 @@ void setBubbleColour(BubbleColour type)
     copyColour(carryBubble.specular, bubbleSpecular);
 }
 
-void putBubbleOut()
+void putBubbleOut() { putBubbleOutAt(calendarSecond()); }
+
+void putBubbleOutAt(unsigned second)
 {
-    seedRandomFromClock();
-    setBubbleColour(drawRandom() % bubbleColourCount + 1);
+    seedRandom(second);
+    setBubbleColour(newBubbleColour(drawRandom(), pyramid));
     carryBubble.x = placeOffPyramid(drawRandom());
     carryBubble.z = placeOffPyramid(drawRandom());
     carryBubble.y = 0.0f;

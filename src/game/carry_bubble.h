@@ -30,5 +30,7 @@ void putStartingBubbleOut();
 void setBubbleColour(BubbleColour type);
 // After an accepted drop: reseed, then a new colour and a whole-numbered place off the pyramid.
 void putBubbleOut();
+// The same at the given calendar second: for whoever keeps a clock of their own.
+void putBubbleOutAt(unsigned second);
 void drawCarriedBubble();
 void dropCarriedBubble();

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-Pyramid::Pyramid(WithoutMeshes) { seedAndBuildBubbles(); }
+Pyramid::Pyramid(WithoutMeshes, const GameRules& gameRules) : rules(gameRules) { seedAndBuildBubbles(); }
 
 Vec3f Pyramid::cagedFishPlace() const
 {
@@ -23,6 +23,7 @@ Pyramid Pyramid::ruleCopy() const
     copy.cleared = cleared;
     copy.endSequence = endSequence;
     copy.standingLevels = standingLevels;
+    copy.rules = rules;
     return copy;
 }
 
@@ -65,7 +66,7 @@ void Pyramid::buildBubbles()
         for (int row = 0; row < side; ++row) {
             for (int column = 0; column < side; ++column) {
                 Wavorin::PyramidBubble bubble;
-                bubble.colour = drawRandom() % bubbleColourCount + 1;
+                bubble.colour = drawRandom() % rules.bubbleColours + 1;
                 bubble.x = (static_cast<float>(row) + height) * spacing;
                 bubble.y = height * spacing;
                 bubble.z = (static_cast<float>(column) + height) * spacing;
@@ -75,14 +76,30 @@ void Pyramid::buildBubbles()
     }
 }
 
-void Pyramid::startAgain()
+void Pyramid::startAgain(const GameRules& gameRules)
 {
     // Built as at the program's start, seeding the generator the same way; only the loaded meshes
     // carry over, the door's corners put back shut.
-    Pyramid fresh{WithoutMeshes{}};
+    Pyramid fresh{WithoutMeshes{}, gameRules};
     fresh.trapdoorMesh = std::move(trapdoorMesh);
     fresh.cagedFishMesh = std::move(cagedFishMesh);
     fresh.shutTrapdoorCorners = std::move(shutTrapdoorCorners);
     std::copy(fresh.shutTrapdoorCorners.begin(), fresh.shutTrapdoorCorners.end(), fresh.trapdoorMesh.vertices.begin());
     *this = std::move(fresh);
+}
+
+BubbleColour newBubbleColour(int draw, const Pyramid& pyramid)
+{
+    const int colours = pyramid.rules.bubbleColours;
+    if (pyramid.rules.newBubbleColour == NewBubbleColour::onPyramid) {
+        bool held[bubbleColourCount + 1] = {};
+        for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles)
+            if (bubble.colour >= 1 && bubble.colour <= bubbleColourCount) held[bubble.colour] = true;
+        BubbleColour heldColours[bubbleColourCount];
+        int heldCount = 0;
+        for (BubbleColour colour = 1; colour <= bubbleColourCount; ++colour)
+            if (held[colour]) heldColours[heldCount++] = colour;
+        if (heldCount > 0) return heldColours[draw % heldCount];
+    }
+    return draw % colours + 1;
 }

@@ -3,6 +3,8 @@
 
 #include "assets/obj_struct.h"
 #include "core/camera_pose.h"
+#include "core/settings.h"
+#include "game/bubble.h"
 
 #include <array>
 #include <vector>
@@ -42,17 +44,20 @@ struct Pyramid {
     int standingLevels = pyramidLevels;
     // The trapdoor's corners as loaded, for the next game's shut door.
     std::vector<float> shutTrapdoorCorners;
+    // The rules this game was started with: how many colours, and how a new free bubble's is drawn.
+    GameRules rules;
 
     // Loads the trapdoor and caged-fish meshes, seeds the generator from the clock, builds the bubbles.
     Pyramid();
     // The same without touching any file: for tests and tools.
     struct WithoutMeshes {};
-    explicit Pyramid(WithoutMeshes);
+    explicit Pyramid(WithoutMeshes, const GameRules& gameRules = GameRules{});
     // The bubbles and the numbers the drop rule works with, without meshes and without drawing from
     // the generator: a drop tried on the copy changes nothing of this pyramid.
     Pyramid ruleCopy() const;
 
-    // Appends the 385 bubbles level by level, drawing their colours from the generator as it stands.
+    // Appends the 385 bubbles level by level, drawing their colours from the generator as it stands,
+    // among the rules' number of colours.
     void buildBubbles();
     int countLiveBubbles() const;
     Vec3f cagedFishPlace() const;
@@ -75,9 +80,9 @@ struct Pyramid {
     bool fishFreed() const;
     // Keeps the loaded trapdoor's corners, which the opening overwrites.
     void rememberShutTrapdoor();
-    // A new game: everything as constructed (a new random pyramid, the door shut, the fish caged);
-    // the meshes stay loaded.
-    void startAgain();
+    // A new game under these rules: everything as constructed (a new random pyramid, the door shut,
+    // the fish caged); the meshes stay loaded.
+    void startAgain(const GameRules& gameRules);
 
 private:
     struct RuleOnly {};
@@ -85,5 +90,10 @@ private:
     void seedAndBuildBubbles();
     void takeEndStep();
 };
+
+// A new free bubble's colour from one draw of the generator, by the pyramid's rules: any of their
+// colours, or the draw-th (modulo) of the colours the pyramid still holds, in ascending order; with
+// none left, any colour again.
+BubbleColour newBubbleColour(int draw, const Pyramid& pyramid);
 
 extern Pyramid pyramid;  // defined with the other start-up statics

@@ -9,7 +9,9 @@ unsigned long randomState = 1;
 
 void seedRandom(unsigned seed) { randomState = seed; }
 
-void seedRandomFromClock() { seedRandom(static_cast<unsigned>(std::time(nullptr))); }
+unsigned calendarSecond() { return static_cast<unsigned>(std::time(nullptr)); }
+
+void seedRandomFromClock() { seedRandom(calendarSecond()); }
 
 int drawRandom()
 {

@@ -2,6 +2,8 @@
 #pragma once
 
 void seedRandom(unsigned seed);
+// The calendar time in whole seconds, as the generator is seeded with it.
+unsigned calendarSecond();
 // Seeds with the current calendar time in whole seconds, so runs started in the same second repeat.
 void seedRandomFromClock();
 int drawRandom();

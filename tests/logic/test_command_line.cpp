@@ -75,7 +75,7 @@ TEST(CommandLine, ReadsGoodLinesAndRefusesBadOnes)
          "--invert-vertical-look: 'sometimes' is not yes or no"},
         {"--bubble-palette=colour-blind", {"--bubble-palette=colour-blind"}, A::play,
          [](Settings& s) { s.bubblePalette = BubblePalette::colourBlind; }, ""},
-        {"a start only one option has", {"--mouse=2", "--bubble", "colour-blind", "--no-multi"}, A::play,
+        {"a start only one option has", {"--mouse=2", "--bubble-p", "colour-blind", "--no-multi"}, A::play,
          [](Settings& s) {
              s.mouseSensitivity = 2.0f;
              s.bubblePalette = BubblePalette::colourBlind;

@@ -5,6 +5,7 @@
 #include "app/game_flow.h"
 #include "assets/fish_animation.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
 #include "game/burst.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
@@ -270,6 +271,27 @@ TEST(NewGame, MouseLookStartsAgainByCentringThePointer)
     startNewGame(0.0f);
     EXPECT_FALSE(clickCounts());
     EXPECT_EQ(nextMouseLookStep(800, 600, 300, 300, true), MouseLookStep::centrePointer);
+}
+
+// A new game is played by the rules the settings hold as it starts; changing them later waits for
+// the next new game.
+TEST(NewGame, TakesTheRulesTheSettingsHoldAsItStarts)
+{
+    const GameRules shortGame{3, NewBubbleColour::onPyramid};
+    settings.gameRules = shortGame;
+    startNewGame(0.0f);
+    settings.gameRules = GameRules{};
+    EXPECT_TRUE(pyramid.rules == shortGame);
+    for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles) {
+        EXPECT_GE(bubble.colour, 1);
+        EXPECT_LE(bubble.colour, 3);
+    }
+    EXPECT_GE(carryBubble.colour, 1);
+    EXPECT_LE(carryBubble.colour, 3);
+    putBubbleOut();
+    EXPECT_LE(carryBubble.colour, 3) << "the settings changed in the game changed its rules";
+    startNewGame(0.0f);
+    EXPECT_TRUE(pyramid.rules == GameRules{});
 }
 
 // During a game Enter or R only ask; Enter, R or Y then start, N goes on playing. After the win

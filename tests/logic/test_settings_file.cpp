@@ -43,7 +43,8 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
         {"comments and blank lines say nothing", "# my settings\n\n   ; also a comment\n\t\n", [](Settings&) {}, {}},
         {"every key at once",
          "window = windowed\nwindow-size = 800x600\nmouse-sensitivity = 2.5\ninvert-vertical-look = yes\n"
-         "bubble-palette = colour-blind\ntext-scale = 1.5\nmultisampling = off\nvolume = 0.25\nmute = yes\n",
+         "bubble-palette = colour-blind\ntext-scale = 1.5\nmultisampling = off\nvolume = 0.25\nmute = yes\n"
+         "bubble-colours = 4\nnew-bubble-colour = On-Pyramid\n",
          [](Settings& s) {
              s.windowMode = WindowMode::windowed;
              s.windowSize = {800, 600};
@@ -54,6 +55,7 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
              s.multisampling = false;
              s.volume = 0.25f;
              s.muted = true;
+             s.gameRules = {4, NewBubbleColour::onPyramid};
          },
          {}},
         {"spaces, tabs, CR LF line ends, a byte-order mark and a comment after the value",
@@ -120,6 +122,9 @@ TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
         {"window-size", "-800x600"},   {"window", "full"},             {"multisampling", "2"},
         {"multisampling", "y"},        {"bubble-palette", "colourblind"}, {"volume", "1.01"},
         {"volume", "-0.5"},            {"volume", "loud"},                {"mute", "maybe"},
+        {"bubble-colours", "2"},       {"bubble-colours", "7"},           {"bubble-colours", "4.0"},
+        {"bubble-colours", "04"},      {"bubble-colours", ""},            {"new-bubble-colour", "pyramid"},
+        {"new-bubble-colour", "on pyramid"},
     };
     for (const BadValue& c : cases) {
         const SettingKey* key = findSettingKey(c.key);
@@ -134,7 +139,8 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
 {
     // Every key away from its default, with the first of these values it takes: a new key needs none
     // of its own here.
-    const char* const candidates[] = {"yes", "no", "windowed", "640x480", "colour-blind", "0.5", "2"};
+    const char* const candidates[] = {"yes", "no", "windowed", "640x480", "colour-blind", "0.5", "2", "4",
+                                      "on-pyramid"};
     Settings changed;
     for (int i = 0; i < settingKeyCount; ++i) {
         const SettingKey& key = settingKeys[i];
@@ -193,7 +199,7 @@ TEST(SettingsFile, AMissingOrUnreadableFileIsNoFile)
 TEST(SettingsFile, EverySettingIsAKeyOrADisplayToggle)
 {
     // The member count is checked at compile time; here each counted member that is no toggle has a key.
-    EXPECT_EQ(settingKeyCount + whole_settings::displayToggleCount, whole_settings::settingsMemberCount);
+    EXPECT_EQ(settingKeyCount + whole_settings::displayToggleCount, whole_settings::settingValueCount);
     // Each toggle shows, so settings differing only in one are told apart.
     for (bool Settings::*toggle : {&Settings::showFrameRate, &Settings::wireframe, &Settings::frustumCulling,
                                    &Settings::transparencyOff}) {

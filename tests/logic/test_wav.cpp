@@ -113,6 +113,8 @@ TEST(Wav, EveryGameSoundReadsPlacedOnesMono)
             EXPECT_EQ(sound.channels, 1) << kind.path;
         }
         EXPECT_GE(sound.rate, 22050) << kind.path;
+        // Written at the output's own usual rate, so resampling to it leaves no images of the sound.
+        EXPECT_EQ(sound.rate, 48000) << kind.path;
         const double length = static_cast<double>(sound.samples.size()) / sound.channels / sound.rate;
         EXPECT_GT(length, 0.2) << kind.path;
         int peak = 0;

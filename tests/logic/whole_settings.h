@@ -34,9 +34,15 @@ constexpr bool hasMembers = initializableWith<Aggregate>(std::make_index_sequenc
 
 // The four display toggles the function keys flip; every other member is one key's.
 constexpr int displayToggleCount = 4;
-constexpr int settingsMemberCount = 14;
+constexpr int settingsMemberCount = 15;
 static_assert(hasMembers<Settings, settingsMemberCount>,
               "Settings gained or lost a member: count it here, and give it a key or list it below");
+// The game's rules stand in Settings as one member, with a key for each of their own.
+constexpr int gameRulesMemberCount = 2;
+static_assert(hasMembers<GameRules, gameRulesMemberCount>,
+              "GameRules gained or lost a member: count it here, and give it a key");
+// The values a player chooses or toggles: one key or display toggle each.
+constexpr int settingValueCount = settingsMemberCount - 1 + gameRulesMemberCount;
 }  // namespace whole_settings
 
 // One "name = value" line per key, then the display toggles: equal lists are equal settings.

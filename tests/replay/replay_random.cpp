@@ -19,10 +19,9 @@ std::vector<int>& recordedDraws()
 
 void seedRandom(unsigned seed) { randomState = seed; }
 
-void seedRandomFromClock()
-{
-    seedRandom(static_cast<unsigned>(startSecond + static_cast<unsigned long>(replayClockMs()) / 1000UL));
-}
+unsigned calendarSecond() { return static_cast<unsigned>(startSecond + static_cast<unsigned long>(replayClockMs()) / 1000UL); }
+
+void seedRandomFromClock() { seedRandom(calendarSecond()); }
 
 int drawRandom()
 {

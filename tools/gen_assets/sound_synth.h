@@ -7,7 +7,7 @@
 
 #include "noise.h"
 
-constexpr int soundRate = 22050;
+constexpr int soundRate = 48000;
 using Samples = std::vector<double>;
 
 int samplesOf(double seconds);
