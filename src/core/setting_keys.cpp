@@ -88,7 +88,8 @@ bool readChoice(const std::string& text, const char* const* names, int count, in
     return false;
 }
 
-bool readSide(const std::string& text, int& side)
+// Digits only, at most five of them, from smallest to largest.
+bool readWholeNumber(const std::string& text, int smallest, int largest, int& number)
 {
     if (text.empty() || text.size() > 5) return false;
     int value = 0;
@@ -96,10 +97,26 @@ bool readSide(const std::string& text, int& side)
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    if (value < smallestWindowSide || value > largestWindowSide) return false;
-    side = value;
+    if (value < smallest || value > largest) return false;
+    number = value;
     return true;
 }
+
+bool readSide(const std::string& text, int& side)
+{
+    return readWholeNumber(text, smallestWindowSide, largestWindowSide, side);
+}
+
+// 0 for no cap; below 10 a frame would wait long enough to feel like a stall.
+bool readMaxFpsKey(const std::string& text, Settings& settings)
+{
+    int value = 0;
+    if (text != "0" && !readWholeNumber(text, 10, 1000, value)) return false;
+    settings.maxFps = value;
+    return true;
+}
+
+std::string showMaxFpsKey(const Settings& settings) { return std::to_string(settings.maxFps); }
 
 const char* const windowModeNames[] = {"fullscreen", "windowed"};
 
@@ -167,6 +184,10 @@ const SettingKey settingKeys[] = {
      showNumberKey<&Settings::volume>},
     {"mute", "yes or no", "start without sound; M switches it at any time", true, readSwitchKey<&Settings::muted>,
      showSwitchKey<&Settings::muted>},
+    {"vsync", "yes or no", "swap frames with the display's refresh, where the driver can", true,
+     readSwitchKey<&Settings::vsync>, showSwitchKey<&Settings::vsync>},
+    {"max-fps", "0 or a whole number from 10 to 1000", "frames a second at most; 0 for no limit", false,
+     readMaxFpsKey, showMaxFpsKey},
 };
 const int settingKeyCount = static_cast<int>(sizeof settingKeys / sizeof settingKeys[0]);
 

@@ -25,6 +25,8 @@ struct Settings {
     bool multisampling = true;         // smoothed edges; off for a weak machine
     float volume = 1.0f;           // the whole sound's level, 0 to 1
     bool muted = false;            // no sound at all; M flips it
+    bool vsync = true;             // ask the driver to swap with the display's refresh
+    int maxFps = 0;                // frames a second at most; 0: as many as the loop gives
 };
 
 // Written by the key table, the settings file and the command line; read by the frame, the passes

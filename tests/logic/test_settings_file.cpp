@@ -21,7 +21,7 @@ bool sameSettings(const Settings& a, const Settings& b)
            a.windowSize.height == b.windowSize.height && a.mouseSensitivity == b.mouseSensitivity &&
            a.invertVerticalLook == b.invertVerticalLook && a.bubblePalette == b.bubblePalette &&
            a.textScale == b.textScale && a.multisampling == b.multisampling && a.volume == b.volume &&
-           a.muted == b.muted;
+           a.muted == b.muted && a.vsync == b.vsync && a.maxFps == b.maxFps;
 }
 
 struct FileCase {
@@ -39,7 +39,8 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
         {"comments and blank lines say nothing", "# my settings\n\n   ; also a comment\n\t\n", [](Settings&) {}, {}},
         {"every key at once",
          "window = windowed\nwindow-size = 800x600\nmouse-sensitivity = 2.5\ninvert-vertical-look = yes\n"
-         "bubble-palette = colour-blind\ntext-scale = 1.5\nmultisampling = off\nvolume = 0.25\nmute = yes\n",
+         "bubble-palette = colour-blind\ntext-scale = 1.5\nmultisampling = off\nvolume = 0.25\nmute = yes\n"
+         "vsync = no\nmax-fps = 144\n",
          [](Settings& s) {
              s.windowMode = WindowMode::windowed;
              s.windowSize = {800, 600};
@@ -50,6 +51,8 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
              s.multisampling = false;
              s.volume = 0.25f;
              s.muted = true;
+             s.vsync = false;
+             s.maxFps = 144;
          },
          {}},
         {"spaces, tabs, CR LF line ends, a byte-order mark and a comment after the value",
@@ -69,6 +72,12 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
              s.windowSize = {160, 16384};
          },
          {}},
+        {"the frame cap's ends, and 0 after a cap takes it away again", "max-fps = 10\nmax-fps = 1000\n",
+         [](Settings& s) { s.maxFps = 1000; }, {}},
+        {"max-fps 0 is no cap", "max-fps = 30\nmax-fps = 0\n", [](Settings&) {}, {}},
+        {"a frame cap below 10 names what it takes",
+         "max-fps = 9\n", [](Settings&) {},
+         {"settings.ini:1: max-fps: '9' is not 0 or a whole number from 10 to 1000; the default, 0, is used"}},
         {"a bad value keeps the default and the lines around it count",
          "text-scale = 2\nmouse-sensitivity = fast\nmultisampling = no\n",
          [](Settings& s) {
@@ -123,6 +132,9 @@ TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
         {"window-size", "-800x600"},   {"window", "full"},             {"multisampling", "2"},
         {"multisampling", "y"},        {"bubble-palette", "colourblind"}, {"volume", "1.01"},
         {"volume", "-0.5"},            {"volume", "loud"},                {"mute", "maybe"},
+        {"vsync", "sometimes"},        {"max-fps", "9"},                  {"max-fps", "1001"},
+        {"max-fps", "60.5"},           {"max-fps", "-60"},                {"max-fps", "00"},
+        {"max-fps", ""},               {"max-fps", "unlimited"},          {"max-fps", "100000"},
     };
     for (const BadValue& c : cases) {
         const SettingKey* key = findSettingKey(c.key);
@@ -137,7 +149,7 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
 {
     // Every key away from its default, with the first of these values it takes: a new key needs none
     // of its own here.
-    const char* const candidates[] = {"yes", "no", "windowed", "640x480", "colour-blind", "0.5", "2"};
+    const char* const candidates[] = {"yes", "no", "windowed", "640x480", "colour-blind", "0.5", "2", "60"};
     Settings changed;
     for (int i = 0; i < settingKeyCount; ++i) {
         const SettingKey& key = settingKeys[i];
