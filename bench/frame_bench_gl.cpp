@@ -1,6 +1,7 @@
 // Frame benchmark: the game's whole frame at fixed views, against a floor of the same spheres drawn
 // bare, or (--exact) with exact drawing off and on, interleaved, compared pixel for pixel; --pick
-// runs only the last comparison, the pick.
+// runs only the last comparison, the pick; --counted draws the frames whose instructions
+// bench/instructions_per_frame.py counts.
 #include "app/camera.h"
 #include "app/frame.h"
 #include "app/keytable.h"
@@ -463,9 +464,33 @@ void runExactComparison(int frames)
     comparePasses(frames, views[1]);
 }
 
+// The game frames whose instructions callgrind counts: bench/instructions_per_frame.py collects
+// inside this function alone and dumps its counts after each view's frames.
+__attribute__((noinline)) void countedGameFrame()
+{
+    drawGameFrame();
+    glFinish();
+}
+
+__attribute__((noinline)) void endOfCountedView(const char* name)
+{
+    std::printf("counted view: %s\n", name);
+    std::fflush(stdout);
+}
+
+void runCountedFrames(int frames)
+{
+    for (const View& view : views) {
+        placeCamera(view);
+        for (int i = 0; i < warmUpFrames; ++i) drawGameFrame();
+        for (int i = 0; i < frames; ++i) countedGameFrame();
+        endOfCountedView(view.name);
+    }
+}
+
 void usage()
 {
-    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact | --pick]\n");
+    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact | --pick | --counted]\n");
     std::exit(2);
 }
 }  // namespace
@@ -476,6 +501,7 @@ int main(int argc, char** argv)
     bool multisample = true;
     bool exact = false;
     bool pickOnly = false;
+    bool counted = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
@@ -486,6 +512,8 @@ int main(int argc, char** argv)
             exact = true;
         } else if (std::strcmp(argv[i], "--pick") == 0) {
             pickOnly = true;
+        } else if (std::strcmp(argv[i], "--counted") == 0) {
+            counted = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             usage();
         }
@@ -502,6 +530,11 @@ int main(int argc, char** argv)
     std::printf("frame_bench: %dx%d, %s visual (GL_SAMPLES %d), renderer %s\n", windowWidth, windowHeight,
                 multisample ? "multisampled" : "single-sample", samples,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (counted) {
+        std::printf("%d counted frames per view after %d uncounted\n", frames, warmUpFrames);
+        runCountedFrames(frames);
+        return 0;
+    }
     if (exact || pickOnly) {
         std::printf("%d frames per view with exact drawing off and on, interleaved, after %d of each unmeasured; "
                     "the clock pinned; ms per frame as medians\n\n",

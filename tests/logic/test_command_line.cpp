@@ -73,6 +73,14 @@ TEST(CommandLine, ReadsGoodLinesAndRefusesBadOnes)
          "option '--no-multisampling' doesn't allow an argument"},
         {"a switch's bad value", {"--invert-vertical-look=sometimes"}, A::refuse, keepDefaults,
          "--invert-vertical-look: 'sometimes' is not yes or no"},
+        {"the frame settings", {"--no-vsync", "--max-fps", "75"}, A::play,
+         [](Settings& s) {
+             s.vsync = false;
+             s.maxFps = 75;
+         },
+         ""},
+        {"a frame cap out of range", {"--max-fps=5"}, A::refuse, keepDefaults,
+         "--max-fps: '5' is not 0 or a whole number from 10 to 1000"},
         {"--bubble-palette=colour-blind", {"--bubble-palette=colour-blind"}, A::play,
          [](Settings& s) { s.bubblePalette = BubblePalette::colourBlind; }, ""},
         {"a start only one option has", {"--mouse=2", "--bubble-p", "colour-blind", "--no-multi"}, A::play,

@@ -44,7 +44,8 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
         {"every key at once",
          "window = windowed\nwindow-size = 800x600\nmouse-sensitivity = 2.5\ninvert-vertical-look = yes\n"
          "bubble-palette = colour-blind\ntext-scale = 1.5\nmultisampling = off\nvolume = 0.25\nmute = yes\n"
-         "bubble-colours = 4\nnew-bubble-colour = On-Pyramid\n",
+         "bubble-colours = 4\nnew-bubble-colour = On-Pyramid\n"
+         "vsync = no\nmax-fps = 144\n",
          [](Settings& s) {
              s.windowMode = WindowMode::windowed;
              s.windowSize = {800, 600};
@@ -56,6 +57,8 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
              s.volume = 0.25f;
              s.muted = true;
              s.gameRules = {4, NewBubbleColour::onPyramid};
+             s.vsync = false;
+             s.maxFps = 144;
          },
          {}},
         {"spaces, tabs, CR LF line ends, a byte-order mark and a comment after the value",
@@ -75,6 +78,12 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
              s.windowSize = {160, 16384};
          },
          {}},
+        {"the frame cap's ends, and 0 after a cap takes it away again", "max-fps = 10\nmax-fps = 1000\n",
+         [](Settings& s) { s.maxFps = 1000; }, {}},
+        {"max-fps 0 is no cap", "max-fps = 30\nmax-fps = 0\n", [](Settings&) {}, {}},
+        {"a frame cap below 10 names what it takes",
+         "max-fps = 9\n", [](Settings&) {},
+         {"settings.ini:1: max-fps: '9' is not 0 or a whole number from 10 to 1000; the default, 0, is used"}},
         {"a bad value keeps the default and the lines around it count",
          "text-scale = 2\nmouse-sensitivity = fast\nmultisampling = no\n",
          [](Settings& s) {
@@ -125,6 +134,9 @@ TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
         {"bubble-colours", "2"},       {"bubble-colours", "7"},           {"bubble-colours", "4.0"},
         {"bubble-colours", "04"},      {"bubble-colours", ""},            {"new-bubble-colour", "pyramid"},
         {"new-bubble-colour", "on pyramid"},
+        {"vsync", "sometimes"},        {"max-fps", "9"},                  {"max-fps", "1001"},
+        {"max-fps", "60.5"},           {"max-fps", "-60"},                {"max-fps", "00"},
+        {"max-fps", ""},               {"max-fps", "unlimited"},          {"max-fps", "100000"},
     };
     for (const BadValue& c : cases) {
         const SettingKey* key = findSettingKey(c.key);
@@ -140,7 +152,7 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
     // Every key away from its default, with the first of these values it takes: a new key needs none
     // of its own here.
     const char* const candidates[] = {"yes", "no", "windowed", "640x480", "colour-blind", "0.5", "2", "4",
-                                      "on-pyramid"};
+                                      "on-pyramid", "60"};
     Settings changed;
     for (int i = 0; i < settingKeyCount; ++i) {
         const SettingKey& key = settingKeys[i];
