@@ -150,6 +150,7 @@ void openGameWindow(bool multisample, int& argc, char** argv)
 {
     unsigned mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL;
     if (multisample) mode |= GLUT_MULTISAMPLE;
+    loadMeshesAndBuildPyramid();
     glutInitDisplayMode(mode);
     glutInit(&argc, argv);
     glutInitWindowPosition(0, 0);

@@ -43,8 +43,10 @@ struct Pyramid {
     // The trapdoor's corners as loaded, for the next game's shut door.
     std::vector<float> shutTrapdoorCorners;
 
+    // Empty until loadAndBuild: no bubbles, no meshes.
+    Pyramid() = default;
     // Loads the trapdoor and caged-fish meshes, seeds the generator from the clock, builds the bubbles.
-    Pyramid();
+    void loadAndBuild();
     // The same without touching any file: for tests and tools.
     struct WithoutMeshes {};
     explicit Pyramid(WithoutMeshes);

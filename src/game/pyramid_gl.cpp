@@ -21,7 +21,7 @@ void applyMaterial(const float diffuse[4], const float ambient[4], const float s
 }
 }  // namespace
 
-Pyramid::Pyramid()
+void Pyramid::loadAndBuild()
 {
     trapdoorMesh.loadObj("models/falltuer.obj");
     cagedFishMesh.loadTextured("models/fishMainChar.obj", "models/wavorin.bmp");
