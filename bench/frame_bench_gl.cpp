@@ -324,7 +324,8 @@ std::vector<double> timePasses()
     glDepthFunc(GL_EQUAL);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
     glEnable(GL_BLEND);
-    drawCaustics(1);
+    stepCausticsAnimation(frameDelta);
+    drawCausticsPass();
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);

@@ -1,4 +1,5 @@
-// Once per frame with the focus: mouse look from the pointer's offset to the centre, and the keys held at their places.
+// Once per frame: the keys held at their places and the focus pause, then mouse look from the pointer's
+// offset to the centre.
 #include "app/camera.h"
 
 #include "app/frame.h"
@@ -10,7 +11,7 @@
 
 #include <GL/freeglut.h>
 
-void updateMouseLook()
+bool followWindowFocus()
 {
     const bool focused = windowHasFocus();
     // The movement keys count by their place as well; the keyboard is the game's only with the focus.
@@ -23,6 +24,11 @@ void updateMouseLook()
     }
     // Without the focus the world stands still, before anything of this frame moves.
     setPausedByFocus(!focused, static_cast<float>(frameClock()));
+    return focused;
+}
+
+void updateMouseLook(bool focused)
+{
     // A window is at its full size as soon as it shows at the size it was made with. Paused with P
     // the pointer is the player's, as without the focus; mouse look starts afresh after.
     const bool fullScreen = settings.windowMode == WindowMode::fullScreen;

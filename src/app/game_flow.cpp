@@ -1,9 +1,10 @@
-// The game's course: pausing, the win, new games and the controls screen.
+// The game's course: pausing, the win, new games, the controls screen and what a drop leads to.
 #include "app/game_flow.h"
 
 #include "app/camera.h"
 #include "app/keytable.h"
 #include "assets/fish_animation.h"
+#include "audio/sound.h"
 #include "core/frame_clock.h"
 #include "game/burst.h"
 #include "game/carry_bubble.h"
@@ -34,6 +35,26 @@ void pressGameKey(unsigned char key, bool withCtrl, float nowMs)
     } else if (letter == 'p') {
         setPausedByKey(!pausedByKey, nowMs);
     }
+}
+
+void answerDropClick(float nowMs)
+{
+    const DropOutcome drop = dropCarriedBubble();
+    if (!drop.placed) {
+        playSound(Sound::refused, {carryBubble.x, carryBubble.y, carryBubble.z});
+        // Still carried: no column below the fish took it, and the player is told why.
+        showDropMissCue(nowMs);
+        return;
+    }
+    // A group that goes is seen going, and heard.
+    burstWhereEmptied(drop.before, pyramid.bubbles, drop.colour, worldTimeMs);
+    playSound(Sound::drop, drop.landed);
+    if (drop.vanished > 0) playSound(vanishSound(drop.vanished), drop.landed);
+    if (drop.clearedNow) playPyramidCleared(pyramid.cagedFishPlace());
+    // A drop takes one end step of its own, so the clearing drop starts the door at once.
+    pyramid.advanceEndSequence();
+    putNextBubbleOut();
+    hideDropMissCue();
 }
 
 void toggleControls() { showControls = !showControls; }

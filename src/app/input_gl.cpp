@@ -54,14 +54,9 @@ void onMouse(int button, int state, int x, int y)
 {
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowWidth / 2, windowHeight / 2);
-    if (carryBubble.carried) {
-        dropCarriedBubble();
-        // Still carried: no column below the fish took it, and the player is told why.
-        if (carryBubble.carried)
-            showDropMissCue(lastFrameTime);
-        else
-            hideDropMissCue();
-    } else
+    if (carryBubble.carried)
+        answerDropClick(lastFrameTime);
+    else
         pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
 }
 

@@ -32,7 +32,6 @@ struct Pyramid {
     Wavorin::ObjStruct cagedFishMesh;
     float spacing = 1.0f;
     int groupCount = 0;
-    bool transparencyOff = false;
     int trapdoorAngle = 0;
     bool endSequence = false;
     double fishX = 9.0, fishY = -2.5, fishZ = 4.0;
@@ -67,10 +66,12 @@ struct Pyramid {
     void removeGroup(float x, float y, float z, int colour);
     void recountStandingLevels();
 
-    void drawPyramid(bool transparencyOffToggle, int causticsPass);
+    // Draws the bubbles, the caged fish and the trapdoor; changes nothing of the game.
+    void drawPyramid(bool transparencyOff, int causticsPass) const;
     void stepTrapdoor();
     void stepCagedFish();
-    // One step of the end sequence, once per drawing while it runs and the world's clock does.
+    // One step of the end sequence while it runs and the world's clock does: the frame takes one per
+    // pyramid drawing, a drop one more.
     void advanceEndSequence();
     // The end sequence has let the caged fish go: the door is open and the fish has swum off (and
     // stays gone, wherever it wanders after).

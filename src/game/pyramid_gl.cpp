@@ -29,10 +29,8 @@ void Pyramid::loadAndBuild()
     seedAndBuildBubbles();
 }
 
-void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
+void Pyramid::drawPyramid(bool transparencyOff, int causticsPass) const
 {
-    transparencyOff = transparencyOffToggle;
-
     const auto live = [](const Wavorin::PyramidBubble& bubble) {
         return bubble.colour >= 1 && bubble.colour <= bubbleColourCount;
     };
@@ -81,6 +79,4 @@ void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
     trapdoorMesh.draw(spacing, causticsPass);
     if (blendDoor) glDisable(GL_BLEND);
     glPopMatrix();
-
-    advanceEndSequence();
 }

@@ -156,7 +156,7 @@ void drawClearMarks(const LandingSlot& slot)
 
 void drawBursts()
 {
-    const std::vector<Burst>& bursts = runningBursts(worldTimeMs);
+    const std::vector<Burst>& bursts = runningBursts();
     if (bursts.empty()) return;
     const KeptState kept;
     glDisable(GL_LIGHTING);

@@ -9,5 +9,5 @@ extern float causticsTimer;
 void stepCausticsAnimation(float delta);
 // A new game: frame 10 again, going up, the timer at zero.
 void restartCaustics();
-// With 1: the caustics pass; with anything else only the scene pass with that value.
-void drawCaustics(int causticsPass);
+// The caustics pass: the scene again under the current caustics frame.
+void drawCausticsPass();

@@ -48,7 +48,8 @@ protected:
             glBlendFunc(GL_ZERO, GL_SRC_COLOR);
             glEnable(GL_BLEND);
         }
-        drawCaustics(1);
+        stepCausticsAnimation(frameDelta);
+        drawCausticsPass();
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         if (transparencyOn) glDisable(GL_BLEND);
@@ -124,7 +125,8 @@ TEST_F(CausticsPass, WithTransparencyOffSurfacesShowTheRawTexels)
 TEST_F(CausticsPass, ProjectsTheCurrentFrameAndLeavesItsPlanesLoaded)
 {
     frameDelta = 0.3f;
-    drawCaustics(1);
+    stepCausticsAnimation(frameDelta);
+    drawCausticsPass();
     EXPECT_EQ(causticsFrame, 11);
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -153,36 +155,24 @@ TEST_F(CausticsPass, ProjectsTheCurrentFrameAndLeavesItsPlanesLoaded)
 
     // A stall steps one frame only.
     frameDelta = 4.0f;
-    drawCaustics(1);
+    stepCausticsAnimation(frameDelta);
+    drawCausticsPass();
     EXPECT_EQ(causticsFrame, 12);
     EXPECT_EQ(causticsTimer, 0.0f);
 }
 
-TEST_F(CausticsPass, AnyOtherValueOnlyDrawsTheScene)
+TEST_F(CausticsPass, DrawingThePassStepsNoAnimation)
 {
-    const GLfloat otherPlane[4] = {1.0f, 2.0f, 3.0f, 4.0f};
-    glTexGenfv(GL_S, GL_OBJECT_PLANE, otherPlane);
     causticsFrame = 17;
     causticsBackward = true;
     causticsTimer = 1.5f;
-    // Would step the animation if the pass ran.
+    // Would step the animation if drawing stepped it.
     frameDelta = 1.0f;
-    drawCaustics(0);
+    drawCausticsPass();
     EXPECT_EQ(causticsFrame, 17);
     EXPECT_TRUE(causticsBackward);
     EXPECT_EQ(causticsTimer, 1.5f);
-    GLfloat plane[4] = {};
-    glGetTexGenfv(GL_S, GL_OBJECT_PLANE, plane);
-    EXPECT_TRUE(std::equal(plane, plane + 4, otherPlane));
-
-    // The same picture as the plain scene pass (no animation time, so both draw the same fish).
-    frameDelta = 0.0f;
-    startEffectsFrame({0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f});
-    drawScene(0);
-    const FramePixels plain = readFrame();
-    startEffectsFrame({0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f});
-    drawCaustics(0);
-    const FramePixels throughCaustics = readFrame();
-    EXPECT_TRUE(plain.colour == throughCaustics.colour);
-    EXPECT_TRUE(plain.depth == throughCaustics.depth);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), causticTextures[17]);
 }

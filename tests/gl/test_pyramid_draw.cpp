@@ -208,7 +208,6 @@ TEST(PyramidDraw, TrapdoorMaterialAndTheBlendStateLeftBehind)
 
         pyramid.drawPyramid(blendCase.transparencyOff, 0);
 
-        EXPECT_EQ(pyramid.transparencyOff, blendCase.transparencyOff);
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, blendCase.blendAfter);
         GLint source = 0;
         glGetIntegerv(GL_BLEND_SRC, &source);
@@ -317,15 +316,15 @@ TEST(PyramidDraw, TheCagedFishKeepsTheCallersTextureInTheCausticsPass)
     glDisable(GL_TEXTURE_2D);
 }
 
-TEST(PyramidDraw, EveryDrawingTakesOneEndStepOnceThePyramidIsCleared)
+TEST(PyramidDraw, EveryEndStepOnceThePyramidIsClearedMovesTheDoorThenTheFish)
 {
     Pyramid pyramid = pyramidWithDoor();
     lookAtDoor();
-    pyramid.drawPyramid(false, 0);
+    pyramid.advanceEndSequence();
     EXPECT_EQ(pyramid.trapdoorAngle, 0) << "no end step before the pyramid is cleared";
 
     pyramid.endSequence = true;
-    for (int step = 0; step < 91; ++step) pyramid.drawPyramid(false, 0);
+    for (int step = 0; step < 91; ++step) pyramid.advanceEndSequence();
     EXPECT_EQ(pyramid.trapdoorAngle, 91);
     EXPECT_DOUBLE_EQ(pyramid.fishY, -2.5);
     const std::vector<float>& door = pyramid.trapdoorMesh.vertices;
@@ -333,8 +332,12 @@ TEST(PyramidDraw, EveryDrawingTakesOneEndStepOnceThePyramidIsCleared)
     EXPECT_NEAR(door[7], 7.0f, 1e-5);
     EXPECT_NEAR(door[8], 0.0f, 1e-5);
 
-    pyramid.drawPyramid(true, 1);
+    pyramid.advanceEndSequence();
     EXPECT_EQ(pyramid.trapdoorAngle, 91);
+    EXPECT_DOUBLE_EQ(pyramid.fishY, -2.45);
+    // Drawing takes no step.
+    pyramid.drawPyramid(true, 1);
+    pyramid.drawPyramid(false, 0);
     EXPECT_DOUBLE_EQ(pyramid.fishY, -2.45);
 }
 

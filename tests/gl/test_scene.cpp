@@ -263,19 +263,20 @@ TEST_F(ScenePass, PictureFrameOnlyWhileShown)
     }
 }
 
-TEST_F(ScenePass, FishAnimationStepsOnlyInTexturedPasses)
+TEST_F(ScenePass, NoPassStepsTheFishAnimation)
 {
     frameDelta = 0.1f;
     fishFrameTimer = 0.0f;
     drawnTriangles(1);
     EXPECT_EQ(fishFrameTimer, 0.0f) << "the caustics pass stepped the animation";
     drawnTriangles(0);
-    EXPECT_GT(fishFrameTimer, 0.0f) << "the textured pass did not step the animation";
+    EXPECT_EQ(fishFrameTimer, 0.0f) << "the textured pass stepped the animation";
 }
 
 TEST_F(ScenePass, CarriedBubbleIsDrawnAtTheFish)
 {
     carryBubble.carried = true;
+    keepCarriedBubbleAtFish();
     drawnTriangles(0);
     EXPECT_EQ(carryBubble.x, fishPlace.x);
     EXPECT_EQ(carryBubble.y, fishPlace.y);

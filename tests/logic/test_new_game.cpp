@@ -82,7 +82,6 @@ State gameState()
     add(state, "bubbles", static_cast<double>(pyramid.bubbles.size()));
     add(state, "spacing", pyramid.spacing);
     add(state, "groupCount", pyramid.groupCount);
-    add(state, "pyramid.transparencyOff", pyramid.transparencyOff);
     add(state, "trapdoorAngle", pyramid.trapdoorAngle);
     add(state, "endSequence", pyramid.endSequence);
     add(state, "fishX", pyramid.fishX);
@@ -115,7 +114,7 @@ State gameState()
     addEmitter(state, "red", redEmitter);
     addEmitter(state, "smoke", smokeEmitter);
     addEmitter(state, "bubbles", bubbleEmitter);
-    add(state, "bursts", static_cast<double>(runningBursts(worldTimeMs).size()));
+    add(state, "bursts", static_cast<double>((forgetFinishedBursts(worldTimeMs), runningBursts()).size()));
 
     add(state, "fishFrameIndex", fishFrameIndex);
     add(state, "fishFrameTimer", fishFrameTimer);
