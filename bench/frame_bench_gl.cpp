@@ -16,6 +16,7 @@
 #include "platform/gl_proc.h"
 #include "platform/pointer.h"
 #include "process_usage.h"
+#include "render/bubble_draw.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
 #include "render/geometry.h"

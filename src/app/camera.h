@@ -30,8 +30,9 @@ bool clickCounts();
 void resetMouseLook();
 
 // The keyboard is the game's only with the focus: the movement keys held at their places, or, without
-// the focus, every held key let go and the world stopped. Gives whether the window has the focus.
-bool followWindowFocus();
+// the focus, every held key let go and the world stopped at nowMs. Gives whether the window has the
+// focus.
+bool followWindowFocus(float nowMs);
 // With the focus (as followWindowFocus found it): reads the pointer, warps it back to the window
 // centre and turns by the offset.
 void updateMouseLook(bool focused);

@@ -2,7 +2,6 @@
 // offset to the centre.
 #include "app/camera.h"
 
-#include "app/frame.h"
 #include "app/keytable.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
@@ -11,7 +10,7 @@
 
 #include <GL/freeglut.h>
 
-bool followWindowFocus()
+bool followWindowFocus(float nowMs)
 {
     const bool focused = windowHasFocus();
     // The movement keys count by their place as well; the keyboard is the game's only with the focus.
@@ -23,7 +22,7 @@ bool followWindowFocus()
         releaseHeldKeys();
     }
     // Without the focus the world stands still, before anything of this frame moves.
-    setPausedByFocus(!focused, static_cast<float>(frameClock()));
+    setPausedByFocus(!focused, nowMs);
     return focused;
 }
 

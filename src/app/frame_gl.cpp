@@ -17,6 +17,7 @@
 #include "render/caustics.h"
 #include "render/frustum.h"
 #include "render/overlay.h"
+#include "render/particle_draw.h"
 #include "render/reflection.h"
 #include "render/scene.h"
 #include "render/selection.h"
@@ -78,7 +79,7 @@ void drawFrame()
     if (!pickFrame) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
     // The player moves the camera, with the previous frame's time.
-    const bool focused = followWindowFocus();
+    const bool focused = followWindowFocus(static_cast<float>(frameClock()));
     updateMouseLook(focused);
     updateMovement();
     // The ears follow the eye that this frame's picture is seen from; a stopped world is silent but for the sea.

@@ -7,6 +7,7 @@
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "render/materials.h"
+#include "render/particle_draw.h"
 
 #include <GL/gl.h>
 

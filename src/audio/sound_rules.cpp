@@ -1,7 +1,7 @@
 // The sound rules: the table of sounds, the group rule, the fog's fading and the listener's pose.
 #include "audio/sound_rules.h"
 
-#include "game/particles.h"
+#include "core/emitter_places.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +26,6 @@ const SoundKind soundKinds[soundCount] = {
     {"models/sounds/freed.wav", false, true, 1.0f},
     {"models/sounds/win.wav", false, false, 0.8f},
 };
-
-// The emitters of the glow fountain and of the sparks, where their particles start.
-constexpr int glowSettings = 0;
-constexpr int sparkSettings = 1;
 
 Vec3f vectorOf(const float position[3]) { return {position[0], position[1], position[2]}; }
 }  // namespace
@@ -60,8 +56,8 @@ Listener listenerOf(const Camera& camera)
 Vec3f loopPosition(Sound loop, const Camera& camera)
 {
     switch (loop) {
-    case Sound::fountain: return vectorOf(emitterSettings[glowSettings].position);
-    case Sound::sparks: return vectorOf(emitterSettings[sparkSettings].position);
+    case Sound::fountain: return vectorOf(glowFountainPlace);
+    case Sound::sparks: return vectorOf(sparksPlace);
     default: return camera.centre;
     }
 }

@@ -36,7 +36,6 @@ void setBubbleColour(BubbleColour type);
 void putBubbleOut();
 // Carried, the bubble is where the fish is.
 void keepCarriedBubbleAtFish();
-void drawCarriedBubble();
 
 // What a drop did: refused (nothing below the fish), or placed with what went.
 struct DropOutcome {

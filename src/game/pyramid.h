@@ -66,8 +66,6 @@ struct Pyramid {
     void removeGroup(float x, float y, float z, int colour);
     void recountStandingLevels();
 
-    // Draws the bubbles, the caged fish and the trapdoor; changes nothing of the game.
-    void drawPyramid(bool transparencyOff, int causticsPass) const;
     void stepTrapdoor();
     void stepCagedFish();
     // One step of the end sequence while it runs and the world's clock does: the frame takes one per

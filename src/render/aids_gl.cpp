@@ -9,6 +9,7 @@
 #include "game/carry_bubble.h"
 #include "game/landing.h"
 #include "game/pyramid.h"
+#include "render/bubble_draw.h"
 #include "render/geometry.h"
 #include "render/selection.h"
 

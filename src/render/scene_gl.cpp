@@ -1,4 +1,5 @@
 // The scene pass: bubble, player fish, terrain, the fixed scenery, the pyramid, then the fog.
+#include "render/bubble_draw.h"
 #include "render/scene.h"
 
 #include "assets/fish_animation.h"
@@ -112,7 +113,7 @@ void drawPyramidUnlessCulled(int causticsPass)
 {
     if (pyramidCulled()) return;
     glPushMatrix();
-    pyramid.drawPyramid(settings.transparencyOff, causticsPass);
+    drawPyramid(pyramid, settings.transparencyOff, causticsPass);
     glPopMatrix();
 }
 }  // namespace

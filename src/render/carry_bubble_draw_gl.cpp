@@ -1,4 +1,6 @@
 // Drawing the free bubble.
+#include "render/bubble_draw.h"
+
 #include "game/carry_bubble.h"
 
 #include "render/selection.h"
