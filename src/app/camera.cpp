@@ -193,7 +193,9 @@ void updateMovement()
     if (keyHeld('x')) {
         // Held down, X clears again every frame: the end is heard the first time only.
         if (!pyramid.cleared) playPyramidCleared(pyramid.cagedFishPlace());
+        // A carried bubble goes as it does with the drop that clears: nothing is left to drop.
         carryBubble.radius = 0.0f;
+        carryBubble.carried = false;
         pyramid.clearPyramid();
         // No level stands any more: the steps where the pyramid was must not stop the fish.
         pyramid.recountStandingLevels();

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 
 #include "core/setting_keys.h"
+#include "core/text_file.h"
 
 namespace {
 enum class Argument { none, optional, required };
@@ -35,6 +36,9 @@ std::vector<LongOption> longOptions()
 
 CommandLine refused(const std::string& problem) { return {CommandLineAction::refuse, problem}; }
 
+// An argument as a one-line message echoes it: a newline in it is shown as \n, not printed.
+std::string shown(const std::string& argument) { return printableText(argument, std::string::npos); }
+
 // The option a name stands for, whole or as the start of exactly one name; nullptr with the problem.
 const LongOption* findOption(const std::vector<LongOption>& options, const std::string& name,
                              const std::string& argument, std::string& problem)
@@ -46,9 +50,9 @@ const LongOption* findOption(const std::vector<LongOption>& options, const std::
     }
     if (candidates.size() == 1) return candidates[0];
     if (candidates.empty()) {
-        problem = "unrecognized option '" + argument + "'";
+        problem = "unrecognized option '" + shown(argument) + "'";
     } else {
-        problem = "option '--" + name + "' is ambiguous; possibilities:";
+        problem = "option '--" + shown(name) + "' is ambiguous; possibilities:";
         for (const LongOption* candidate : candidates) problem += " '--" + candidate->name + "'";
     }
     return nullptr;
@@ -56,7 +60,7 @@ const LongOption* findOption(const std::vector<LongOption>& options, const std::
 
 std::string badValue(const std::string& option, const std::string& value, const char* hint)
 {
-    return "--" + option + ": '" + value + "' is not " + hint;
+    return "--" + option + ": '" + shown(value) + "' is not " + hint;
 }
 }  // namespace
 
@@ -66,7 +70,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') return refused("extra operand '" + argument + "'");
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') return refused("extra operand '" + shown(argument) + "'");
         if (argument == "--") {
             optionsEnded = true;
             continue;
@@ -74,7 +78,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings
         if (argument[1] != '-') {
             // -h is the only short option; a cluster such as -hx shows the help before reaching x.
             if (argument[1] == 'h') return {CommandLineAction::showHelp, ""};
-            return refused(std::string("invalid option -- '") + argument[1] + "'");
+            return refused("invalid option -- '" + shown(argument.substr(1, 1)) + "'");
         }
 
         const std::string::size_type equals = argument.find('=');

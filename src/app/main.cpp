@@ -14,12 +14,23 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 constexpr int usageStatus = 2;
+
+// The help or the version on standard output; a text that cannot be written there (a full disk)
+// is a failure to say, not a success.
+int printAndEnd(const std::string& text, const char* what)
+{
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "reefward: cannot write the %s: %s\n", what, std::strerror(errno));
+    return 1;
+}
 
 // The settings of the file, then the command line's over them. Gives the status to end the process
 // with at once (help, version, a mistake on the command line), or -1 to play.
@@ -31,8 +42,8 @@ int chooseSettings(int argc, char** argv)
     const CommandLine commandLine = parseCommandLine(arguments, scratch);
     const std::string settingsPath = settingsFilePath();
     switch (commandLine.action) {
-    case CommandLineAction::showHelp: std::fputs(helpText(settingsPath).c_str(), stdout); return 0;
-    case CommandLineAction::showVersion: std::fputs(versionText().c_str(), stdout); return 0;
+    case CommandLineAction::showHelp: return printAndEnd(helpText(settingsPath), "help");
+    case CommandLineAction::showVersion: return printAndEnd(versionText(), "version");
     case CommandLineAction::refuse:
         std::fprintf(stderr, "reefward: %s\n%s", commandLine.problem.c_str(), usageHint().c_str());
         return usageStatus;

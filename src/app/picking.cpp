@@ -34,7 +34,8 @@ void processHits(int hitCount, const std::uint32_t* buffer)
         const std::int32_t name = signedWord(record[3]);
         std::printf("Number: %d, Min Z: %d, Max Z: %d, Name on stack: %d\n", signedWord(record[0]), minDepth,
                     signedWord(record[2]), name);
-        if (name >= bubbleSelectionName && minDepth < nearEnoughDepth) {
+        // A bubble gone with the pyramid keeps its name but is no longer there to take.
+        if (name >= bubbleSelectionName && minDepth < nearEnoughDepth && carryBubble.radius > 0.0f) {
             std::printf("----> TAKE IT ! \n");
             if (!carryBubble.carried) playSound(Sound::take, {carryBubble.x, carryBubble.y, carryBubble.z});
             carryBubble.carried = true;

@@ -2,6 +2,7 @@
 #include "assets/image.h"
 
 #include "assets/image_header.h"
+#include "assets/models_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -247,7 +248,7 @@ RgbImage readImageRgb(const char* path, ILenum imageType, bool& decoded)
         if (!image.pixels) {
             image = neutralImage();
         }
-        std::fprintf(stderr, "%s: %s; a grey 1x1 image stands in\n", path, reason.c_str());
+        if (!modelsFolderMissing()) std::fprintf(stderr, "%s: %s; a grey 1x1 image stands in\n", path, reason.c_str());
     }
     return image;
 }

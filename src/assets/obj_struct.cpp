@@ -1,5 +1,6 @@
 // The mesh type's construction, copying and its word-based OBJ reader.
 #include "assets/obj_struct.h"
+#include "assets/models_folder.h"
 
 #include <climits>
 #include <cstdio>
@@ -113,7 +114,7 @@ bool ObjStruct::loadObj(const char* objPath)
     std::ifstream in(objPath);
     if (!in) {
         texturePath = "-";
-        std::fprintf(stderr, "%s: cannot open the mesh file\n", objPath);
+        if (!modelsFolderMissing()) std::fprintf(stderr, "%s: cannot open the mesh file\n", objPath);
         return false;
     }
     return loadObj(in, objPath);

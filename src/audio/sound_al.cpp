@@ -2,6 +2,7 @@
 // events, the listener at the camera; the rules of what sounds how come from sound_rules.
 #include "audio/sound.h"
 
+#include "assets/models_folder.h"
 #include "audio/wav.h"
 #include "platform/quiet_stderr.h"
 
@@ -40,8 +41,9 @@ void loadBuffers()
     for (int i = 0; i < soundCount; ++i) {
         const char* path = soundKind(static_cast<Sound>(i)).path;
         WavSound wav;
-        if (!readWav(path, wav)) {
-            std::fprintf(stderr, "%s: not a 16-bit PCM WAV file; that sound stays silent\n", path);
+        std::string problem;
+        if (!readWav(path, wav, problem)) {
+            if (!modelsFolderMissing()) std::fprintf(stderr, "%s: %s; that sound stays silent\n", path, problem.c_str());
             continue;
         }
         alBufferData(buffers[i], wav.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, wav.samples.data(),

@@ -1,9 +1,10 @@
 // A RIFF WAVE reader for 16-bit PCM: the format chunk, then the data chunk; other chunks are skipped.
 #include "audio/wav.h"
 
+#include "platform/bounded_file.h"
+
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 std::uint32_t le32(const unsigned char* p)
@@ -15,6 +16,8 @@ std::uint32_t le32(const unsigned char* p)
 unsigned le16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
 
 constexpr unsigned integerPcm = 1;
+// The game's longest sound is under a megabyte.
+constexpr std::size_t largestWavFile = 16u << 20;
 }  // namespace
 
 bool parseWav(const std::vector<unsigned char>& bytes, WavSound& sound)
@@ -28,10 +31,10 @@ bool parseWav(const std::vector<unsigned char>& bytes, WavSound& sound)
     while (bytes.size() - at >= 8) {
         const unsigned char* chunk = bytes.data() + at;
         const std::size_t size = le32(chunk + 4);
-        if (size > bytes.size() - at - 8) return false;
+        if (size > bytes.size() - at - 8) break;
         const unsigned char* body = chunk + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-            if (le16(body) != integerPcm) return false;
+            if (le16(body) != integerPcm) break;
             sound.channels = static_cast<int>(le16(body + 2));
             sound.rate = static_cast<int>(le32(body + 4));
             bits = le16(body + 14);
@@ -45,17 +48,20 @@ bool parseWav(const std::vector<unsigned char>& bytes, WavSound& sound)
                 sound.samples[i] = static_cast<std::int16_t>(le16(body + 2 * i));
             return true;
         }
-        at += 8 + size + (size & 1);  // chunks are padded to an even length
+        // Chunks are padded to an even length, but a last chunk may lack its pad byte.
+        at += std::min(8 + size + (size & 1), bytes.size() - at);
     }
     sound = WavSound();
     return false;
 }
 
-bool readWav(const char* path, WavSound& sound)
+bool readWav(const char* path, WavSound& sound, std::string& problem)
 {
     sound = WavSound();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return parseWav(bytes, sound);
+    const BoundedFile file = readBoundedFile(path, largestWavFile);
+    problem = fileReadProblem(file.status, largestWavFile);
+    if (!problem.empty()) return false;
+    if (parseWav(std::vector<unsigned char>(file.bytes.begin(), file.bytes.end()), sound)) return true;
+    problem = "not a 16-bit PCM WAV file";
+    return false;
 }

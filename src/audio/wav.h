@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct WavSound {
@@ -11,7 +12,8 @@ struct WavSound {
 };
 
 // Reads the whole file; false (and sound left empty) unless it is 16-bit integer PCM with one or two
-// channels and a whole number of frames.
-bool readWav(const char* path, WavSound& sound);
-// The same from bytes already in memory.
+// channels and a whole number of frames, with why in problem: "no such file", "not a 16-bit PCM WAV
+// file".
+bool readWav(const char* path, WavSound& sound, std::string& problem);
+// The same from bytes already in memory; it reads nothing outside them, whatever the chunks declare.
 bool parseWav(const std::vector<unsigned char>& bytes, WavSound& sound);

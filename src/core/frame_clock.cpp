@@ -2,6 +2,8 @@
 // and the pause that stands the world's clock still.
 #include "core/frame_clock.h"
 
+#include "platform/test_events.h"
+
 float frameDelta = 0.0f;
 float lastFrameTime = 0.0f;
 float worldTimeMs = 0.0f;
@@ -29,6 +31,8 @@ void setPause(bool& reason, bool paused, float nowMs)
         frameDelta = 0.0f;
     else if (wasStopped)
         lastFrameTime = nowMs;
+    // A test walks the world on between pauses: it needs to know when each one has taken.
+    if (worldStopped() != wasStopped) writeTestEvent(wasStopped ? "world goes on" : "world stopped");
 }
 }  // namespace
 

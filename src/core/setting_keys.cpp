@@ -15,25 +15,26 @@ std::string lowerCase(std::string text)
 }
 
 // Plain decimals only ("2", "0.75", ".5"), read digit by digit so the C library's locale cannot turn
-// the decimal point into a comma; no sign, exponent, "inf" or "nan".
+// the decimal point into a comma; no sign, exponent, "inf" or "nan". Any number of digits: digits far
+// past the point add nothing a float holds, and a long whole part grows past every range.
 bool readNumber(const std::string& text, float smallest, float largest, float& value)
 {
     double number = 0.0;
     double scale = 1.0;
     bool afterPoint = false;
-    int digits = 0;
+    bool anyDigit = false;
     for (char c : text) {
         if (c == '.' && !afterPoint) {
             afterPoint = true;
-        } else if (c >= '0' && c <= '9' && digits < 12) {
-            ++digits;
+        } else if (c >= '0' && c <= '9') {
+            anyDigit = true;
             if (afterPoint) scale /= 10.0;
             number = afterPoint ? number + (c - '0') * scale : number * 10.0 + (c - '0');
         } else {
             return false;
         }
     }
-    if (digits == 0 || number < smallest - 1e-6 || number > largest + 1e-6) return false;
+    if (!anyDigit || !(number >= smallest - 1e-6 && number <= largest + 1e-6)) return false;
     value = static_cast<float>(number);
     return true;
 }

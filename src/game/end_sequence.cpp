@@ -5,6 +5,7 @@
 #include "core/frame_clock.h"
 #include "game/random.h"
 #include "platform/oneshot_timer.h"
+#include "platform/test_events.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,14 @@ constexpr int endStepTimerMs = 50;
 constexpr int trapdoorCornerFloats = 18;  // the six corners of the door slab, x y z each
 constexpr float doorLength = 8.0f;        // along the hinge
 constexpr float doorDepth = 7.0f;         // away from the hinge
+
+// Tells a test where the freed fish is as a phase of its way out ends.
+void writeFishEvent(const char* what, double x, double y, double z)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %.2f %.2f %.2f", what, x, y, z);
+    writeTestEvent(line);
+}
 
 // A drift of -0.04..0.04 (or a turn of -0.8..0.8 degrees): fractional, so the sum stays in doubles.
 double wanderOffset(double divisor) { return static_cast<double>(drawRandom() % 9 - 4) / divisor; }
@@ -47,16 +56,22 @@ void Pyramid::stepTrapdoor()
         for (int i = 0; i < trapdoorCornerFloats; ++i) trapdoorMesh.vertices[static_cast<std::size_t>(i)] = corners[i];
     ++trapdoorAngle;
     // The door stands open: the caged fish swims out.
-    if (trapdoorAngle == lastTrapdoorStep + 1) playSound(Sound::freed, cagedFishPlace());
+    if (trapdoorAngle == lastTrapdoorStep + 1) {
+        playSound(Sound::freed, cagedFishPlace());
+        writeTestEvent("trapdoor upright");
+    }
 }
 
 void Pyramid::stepCagedFish()
 {
     if (fishY <= -1.0) {
         fishY += 0.05;
+        if (fishY > -1.0) writeFishEvent("fish risen", fishX, fishY, fishZ);
     } else if (!(fishZ < -3.0)) {
         fishY += 0.02;
         fishZ -= 0.02;
+        // The wandering may bring the fish back to swim off once more: told the first time only.
+        if (fishZ < -3.0 && !fishLeftCage) writeFishEvent("fish swum off", fishX, fishY, fishZ);
     } else {
         // Reseeding every step keeps the fish on one course for up to a second.
         seedRandomFromClock();

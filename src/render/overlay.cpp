@@ -1,10 +1,11 @@
-// The overlay's texts, its text size and the frame-rate counter behind the "-> FPS" line.
+// The overlay's texts, its text size, where its lines go and the frame-rate counter behind the "-> FPS" line.
 #include "render/overlay.h"
 
 #include "core/settings.h"
 #include "render/stroke_font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ const float bubbleLineColour[3] = {0.35f, 0.75f, 1.0f};
 const float statusColour[3] = {1.0f, 1.0f, 1.0f};
 const float messageColour[3] = {1.0f, 0.95f, 0.6f};
 const float outlineColour[3] = {0.0f, 0.0f, 0.0f};
+const float dropMissColour[3] = {1.0f, 0.85f, 0.2f};
 
 const char* const pausedByKeyText = "Paused - press P to go on";
 const char* const pausedByFocusText = "Paused - click the game to go on";
@@ -60,8 +62,10 @@ OverlayTextSize overlayTextSizeForCap(float cap)
     size.unit = cap / fontCapUnits;
     size.strokeWidth = std::max(2.0f, 0.14f * cap);
     size.outlineWidth = std::max(1.5f, 0.1f * cap);
-    // Room for a descender above the next line's capitals, both outlined.
-    size.linePitch = 1.7f * cap;
+    // Room for a descender above the next line's capitals, both outlined: at small sizes the
+    // strokes' and outlines' least widths take more than the share.
+    size.linePitch = std::max(1.7f * cap, (fontCapUnits + fontDescentUnits) * size.unit + size.strokeWidth +
+                                              2 * size.outlineWidth);
     size.margin = std::max(6.0f, 0.6f * cap);
     return size;
 }
@@ -143,6 +147,129 @@ ControlsScreen layOutControls(int width, int height)
         screen.texts = controlsAt(screen.size, width, height, blockHeight);
     }
     return screen;
+}
+
+namespace {
+// The lowest message's baseline, as a share of the height: below the middle of the view, where the
+// pyramid and the fish are, and above the bottom line.
+constexpr float messageBaselineShare = 0.82f;
+// The miss cue's baseline as a share of the height, a little below the fish in the middle.
+constexpr float dropMissBaselineShare = 0.64f;
+
+struct InkBox {
+    float left, top, right, bottom;
+};
+
+InkBox inkBoxOf(const OverlayLine& line, const OverlayTextSize& size)
+{
+    return {line.x - inkReach(size), line.baselineY - inkAbove(size),
+            line.x + overlayTextWidth(line.text.c_str(), size), line.baselineY + inkBelow(size)};
+}
+
+bool eachLineApartAndInside(const OverlayLayout& layout, int width, int height)
+{
+    std::vector<InkBox> boxes;
+    for (const OverlayLine& line : layout.lines) {
+        const InkBox box = inkBoxOf(line, layout.size);
+        if (box.left < 0 || box.top < 0 || box.right > static_cast<float>(width) ||
+            box.bottom > static_cast<float>(height))
+            return false;
+        for (const InkBox& other : boxes)
+            if (box.left < other.right && other.left < box.right && box.top < other.bottom && other.top < box.bottom)
+                return false;
+        boxes.push_back(box);
+    }
+    return true;
+}
+
+// Centred lines, each text wrapped to the width, the last one's baseline at `lowest` or, where the
+// lines below need the room, above them; `nextFree` is the lowest baseline still free and becomes the
+// one above the block.
+std::vector<OverlayLine> centredBlock(const std::vector<std::string>& texts, float lowest, float& nextFree,
+                                      const float* colour, const OverlayTextSize& size, int width, float usableUnits)
+{
+    std::vector<std::string> rows;
+    for (const std::string& text : texts) {
+        const std::vector<std::string> wrapped = wrapText(text, usableUnits);
+        rows.insert(rows.end(), wrapped.begin(), wrapped.end());
+    }
+    std::vector<OverlayLine> lines;
+    if (rows.empty()) return lines;
+    float baseline = std::min(lowest, nextFree) - size.linePitch * static_cast<float>(rows.size() - 1);
+    nextFree = baseline - size.linePitch;
+    for (const std::string& row : rows) {
+        const float x = (static_cast<float>(width) - textWidthUnits(row.c_str()) * size.unit) / 2;
+        lines.push_back({row, x, baseline, colour});
+        baseline += size.linePitch;
+    }
+    return lines;
+}
+
+// The lines at one size: the bubble line at the bottom right, the hint beside it at the bottom left
+// or, where the row is too narrow, above it; above them the messages, then the miss cue; the status
+// column from the top left down.
+OverlayLayout placeLines(const OverlayContent& content, const OverlayTextSize& size, int width, int height,
+                         bool withHint)
+{
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float left = size.margin + inkReach(size);
+    const float usableUnits = (w - 2 * left) / size.unit;
+    const float bottomBaseline = h - size.margin - inkBelow(size);
+    // Anchored for three digits, so the line keeps its place as the count shrinks.
+    const float bubbleX = w - size.margin - overlayTextWidth("Bubbles left: 000", size);
+    float nextFree = bottomBaseline - size.linePitch;
+
+    std::vector<OverlayLine> hint;
+    if (withHint && content.hint) {
+        const float gap = fontCapUnits * size.unit;
+        if (left + overlayTextWidth(controlsHint, size) + gap <= bubbleX - inkReach(size)) {
+            hint.push_back({controlsHint, left, bottomBaseline, statusColour});
+        } else {
+            const std::vector<std::string> rows = wrapText(controlsHint, usableUnits);
+            float baseline = nextFree - size.linePitch * static_cast<float>(rows.size() - 1);
+            nextFree = baseline - size.linePitch;
+            for (const std::string& row : rows) {
+                hint.push_back({row, left, baseline, statusColour});
+                baseline += size.linePitch;
+            }
+        }
+    }
+    const std::vector<OverlayLine> messages = centredBlock(content.messages, messageBaselineShare * h, nextFree,
+                                                           messageColour, size, width, usableUnits);
+    const std::vector<OverlayLine> cue =
+        content.dropMissCue ? centredBlock({dropMissText}, dropMissBaselineShare * h, nextFree, dropMissColour, size,
+                                           width, usableUnits)
+                            : std::vector<OverlayLine>{};
+
+    OverlayLayout layout{size, {{content.bubbleLine, bubbleX, bottomBaseline, bubbleLineColour}}};
+    // The column in whole pixel rows, rounded down from the top and up between lines, so a line's
+    // descenders stay clear of the capitals below.
+    overlayLineY = static_cast<int>(size.margin + inkAbove(size));
+    for (const std::string& text : content.statusLines) {
+        layout.lines.push_back({text, left, static_cast<float>(overlayLineY), statusColour});
+        overlayLineY += static_cast<int>(std::ceil(size.linePitch));
+    }
+    for (const std::vector<OverlayLine>& block : {hint, cue, messages})
+        layout.lines.insert(layout.lines.end(), block.begin(), block.end());
+    return layout;
+}
+}  // namespace
+
+OverlayLayout layOutOverlay(int width, int height, const OverlayContent& content)
+{
+    // The overlay's own size where everything fits; else smaller steps, and once the text would go
+    // below the size of a text scale of 1, the hint is left out before the rest shrinks further.
+    const float usualCap = overlayTextSizeFor(height).unit * fontCapUnits;
+    const float hintKeptDownTo = std::min(usualCap, std::max(smallestCap, capShare * static_cast<float>(height)));
+    bool withHint = content.hint;
+    for (float cap = usualCap;;) {
+        const OverlayLayout layout = placeLines(content, overlayTextSizeForCap(cap), width, height, withHint);
+        if (eachLineApartAndInside(layout, width, height) || cap < 1.0f) return layout;
+        if (withHint && cap * 0.97f < hintKeptDownTo)
+            withHint = false;
+        else
+            cap *= 0.97f;
+    }
 }
 
 namespace {

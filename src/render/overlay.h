@@ -84,9 +84,32 @@ constexpr float controlsHintSeconds = 8.0f;
 // A click that found no column below the fish: for a while one line says how to drop.
 constexpr const char* dropMissText = "Swim over the pyramid to drop the bubble";
 constexpr float dropMissMilliseconds = 2500.0f;
+extern const float dropMissColour[3];
 void showDropMissCue(float nowMs);
 void hideDropMissCue();
 bool dropMissCueShown(float nowMs);
+
+// What the overlay shows in one frame when the controls screen is off.
+struct OverlayContent {
+    std::string bubbleLine;
+    std::vector<std::string> statusLines;  // the column at the top left, its title first; empty while no toggle is on
+    bool hint = false;
+    bool dropMissCue = false;
+    std::vector<std::string> messages;  // the win, the question, the pause: centred, the last one lowest
+};
+struct OverlayLine {
+    std::string text;
+    float x, baselineY;  // pen x, baseline down from the top
+    const float* colour;
+};
+struct OverlayLayout {
+    OverlayTextSize size;
+    std::vector<OverlayLine> lines;
+};
+// The lines at their places for a window: at the overlay's own size where they fit; where they do
+// not (a small window, a large text scale), wrapped, smaller and, as a last resort, without the hint,
+// so no line runs into another or off the window.
+OverlayLayout layOutOverlay(int width, int height, const OverlayContent& content);
 
 void drawOverlay();
 void beginOverlayProjection();

@@ -1,6 +1,5 @@
-// The text overlay: bubbles left at the bottom right, the status column at the top left, the
-// win, the new-game question and the pause low in the middle, the controls hint at the bottom left,
-// the controls screen over it all.
+// The text overlay drawn: this frame's lines where the layout puts them (render/overlay.cpp), the
+// controls screen over it all.
 #include "render/overlay.h"
 
 #include "core/frame_clock.h"
@@ -20,12 +19,7 @@
 #include <vector>
 
 namespace {
-// The lowest message's baseline, as a share of the height: below the middle of the view, where the
-// pyramid and the fish are, and above the bottom line.
-constexpr float messageBaselineShare = 0.82f;
 constexpr float controlsScreenAlpha = 0.6f;
-// The miss cue's baseline as a share of the height, a little below the fish in the middle.
-constexpr float dropMissBaselineShare = 0.64f;
 
 // Texts of one frame, drawn together: every outline first, then every fill, so no line's outline
 // covers the strokes of a line next to it.
@@ -38,14 +32,6 @@ struct TextBatch {
     std::vector<float> fills;
     std::vector<Run> runs;
 };
-
-OverlayTextSize currentSize() { return overlayTextSizeFor(windowHeight); }
-
-// The pen position that centres the text's strokes across the window.
-float centredX(const char* text, const OverlayTextSize& size)
-{
-    return (static_cast<float>(windowWidth) - textWidthUnits(text) * size.unit) / 2;
-}
 
 void addText(TextBatch& batch, const char* text, float x, float baselineY, const float colour[3],
              const OverlayTextSize& size)
@@ -103,73 +89,35 @@ void drawBatch(const TextBatch& batch)
     endFlatDrawing();
 }
 
-void addBubbleLine(TextBatch& batch, const OverlayTextSize& size)
+// What this frame shows: the game's state, the toggles and the timed lines.
+OverlayContent currentContent()
 {
+    OverlayContent content;
     formatBubblesText(pyramid.countLiveBubbles());
-    // Anchored for three digits, so the line keeps its place as the count shrinks.
-    const float x = static_cast<float>(windowWidth) - size.margin - overlayTextWidth("Bubbles left: 000", size);
-    addText(batch, bubblesText, x, static_cast<float>(windowHeight) - size.margin - inkBelow(size), bubbleLineColour,
-            size);
-}
-
-void addColumnLine(TextBatch& batch, const char* text, const OverlayTextSize& size)
-{
-    addText(batch, text, size.margin + inkReach(size), static_cast<float>(overlayLineY),
-            statusColour, size);
-    overlayLineY += static_cast<int>(size.linePitch);
-}
-
-void addStatusColumn(TextBatch& batch, const OverlayTextSize& size)
-{
-    if (!settings.showFrameRate && !settings.wireframe && !settings.frustumCulling && !settings.transparencyOff)
-        return;
-    overlayLineY = static_cast<int>(size.margin + inkAbove(size));
-    addColumnLine(batch, "Reefward", size);
-    if (settings.showFrameRate) {
-        countFrameForRate(glutGet(GLUT_ELAPSED_TIME));
-        addColumnLine(batch, fpsText, size);
+    content.bubbleLine = bubblesText;
+    if (settings.showFrameRate || settings.wireframe || settings.frustumCulling || settings.transparencyOff) {
+        content.statusLines.emplace_back("Reefward");
+        if (settings.showFrameRate) {
+            countFrameForRate(glutGet(GLUT_ELAPSED_TIME));
+            content.statusLines.emplace_back(fpsText);
+        }
+        if (settings.wireframe) content.statusLines.emplace_back("-> WireFrame an");
+        if (settings.frustumCulling) content.statusLines.emplace_back("-> View Frustum Culling an");
+        if (settings.transparencyOff) content.statusLines.emplace_back("-> Transparenz aus");
     }
-    if (settings.wireframe) addColumnLine(batch, "-> WireFrame an", size);
-    if (settings.frustumCulling) addColumnLine(batch, "-> View Frustum Culling an", size);
-    if (settings.transparencyOff) addColumnLine(batch, "-> Transparenz aus", size);
-}
-
-// Centred just below the fish, where the player looks.
-void addDropMissCue(TextBatch& batch, const OverlayTextSize& size)
-{
-    if (!dropMissCueShown(lastFrameTime)) return;
-    static const float cueColour[3] = {1.0f, 0.85f, 0.2f};
-    addText(batch, dropMissText, centredX(dropMissText, size),
-            static_cast<float>(windowHeight) * dropMissBaselineShare, cueColour, size);
-}
-
-// The win, the question and the pause, centred one above the other, the last one lowest.
-void addMessages(TextBatch& batch, const OverlayTextSize& size)
-{
-    std::vector<std::string> lines;
+    content.hint = session.seconds < controlsHintSeconds;
+    content.dropMissCue = dropMissCueShown(lastFrameTime);
     if (gameWon()) {
         char win[winLineCount][winLineSize];
         formatWinLines(session, win);
-        lines.insert(lines.end(), std::begin(win), std::end(win));
+        content.messages.insert(content.messages.end(), std::begin(win), std::end(win));
     }
-    if (askingNewGame) lines.emplace_back(newGameQuestion);
+    if (askingNewGame) content.messages.emplace_back(newGameQuestion);
     if (pausedByKey)
-        lines.emplace_back(pausedByKeyText);
+        content.messages.emplace_back(pausedByKeyText);
     else if (pausedByFocus)
-        lines.emplace_back(pausedByFocusText);
-    float baseline = messageBaselineShare * static_cast<float>(windowHeight) -
-                     size.linePitch * static_cast<float>(lines.empty() ? 0 : lines.size() - 1);
-    for (const std::string& line : lines) {
-        addText(batch, line.c_str(), centredX(line.c_str(), size), baseline, messageColour, size);
-        baseline += size.linePitch;
-    }
-}
-
-void addControlsHint(TextBatch& batch, const OverlayTextSize& size)
-{
-    if (session.seconds >= controlsHintSeconds) return;
-    addText(batch, controlsHint, size.margin + inkReach(size),
-            static_cast<float>(windowHeight) - size.margin - inkBelow(size), statusColour, size);
+        content.messages.emplace_back(pausedByFocusText);
+    return content;
 }
 
 void darkenScreen()
@@ -217,7 +165,7 @@ void beginOverlayProjection()
 void drawOverlayText(const char* text, float x, float baselineY, const float colour[3])
 {
     TextBatch batch;
-    addText(batch, text, x, baselineY, colour, currentSize());
+    addText(batch, text, x, baselineY, colour, overlayTextSizeFor(windowHeight));
     drawBatch(batch);
 }
 
@@ -228,18 +176,15 @@ void drawOverlay()
     glLoadIdentity();
     beginOverlayProjection();
 
-    const OverlayTextSize size = currentSize();
     TextBatch batch;
     if (showControls) {
         // The controls alone over the dimmed picture: the other lines would run into the table.
         darkenScreen();
         addControls(batch);
     } else {
-        addBubbleLine(batch, size);
-        addStatusColumn(batch, size);
-        addControlsHint(batch, size);
-        addDropMissCue(batch, size);
-        addMessages(batch, size);
+        const OverlayLayout layout = layOutOverlay(windowWidth, windowHeight, currentContent());
+        for (const OverlayLine& line : layout.lines)
+            addText(batch, line.text.c_str(), line.x, line.baselineY, line.colour, layout.size);
     }
     drawBatch(batch);
 

@@ -379,8 +379,11 @@ class Game:
         # folder unless the test gives one (the wine prefix has none of its own). A sound device that
         # plays to nowhere, as on a machine whose sound nobody listens to; a test of the sound names
         # its own (ALSOFT_DRIVERS, ALSOFT_CONF in env).
+        # The game's test channel: lines telling of states that pass too quickly for a screenshot.
+        self.events_path = os.path.join(self.workdir, "events.txt")
         game_env = {**self.env, "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"), **wine_env,
-                    "ALSOFT_DRIVERS": "null", **self.extra_env}
+                    "ALSOFT_DRIVERS": "null", "REEFWARD_TEST_EVENTS": game_path(self.events_path, self.wine),
+                    **self.extra_env}
         if self.faketime:
             command = ["faketime", self.faketime] + command
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
@@ -528,6 +531,87 @@ class Game:
             if time.time() > deadline:
                 fail(step, f"no {text!r} within {timeout} s; stdout so far: {self.output()[-2000:]!r}")
             time.sleep(0.05)
+
+    def events(self):
+        """The lines the game has written on its test channel so far."""
+        try:
+            with open(self.events_path, "rb") as f:
+                return self._lines(f.read().decode(errors="replace")).splitlines()
+        except FileNotFoundError:
+            return []
+
+    def wait_for_event(self, prefix, timeout, step, after=0):
+        """Waits for a line on the test channel that starts with prefix, past its first `after`
+        lines; gives the first such line."""
+        deadline = time.time() + timeout
+        while True:
+            line = next((line for line in self.events()[after:] if line.startswith(prefix)), None)
+            if line is not None:
+                return line
+            if self.process.poll() is not None:
+                fail(step, f"game exited with {self.process.returncode} before telling {prefix!r}; "
+                           f"stderr: {self.stderr()[-2000:]!r}")
+            if time.time() > deadline:
+                fail(step, f"the game did not tell {prefix!r} within {timeout} s; it told {self.events()!r}")
+            time.sleep(0.01)
+
+    def told(self, prefix):
+        """Whether the game has written a line starting with prefix on its test channel."""
+        return any(line.startswith(prefix) for line in self.events())
+
+    def toggle_pause(self, told, step):
+        """Taps P and waits until the game tells that its world stopped or goes on. The window system
+        takes a key let go while the same key is down again for a held key's repeat, which the game
+        ignores, and drops both: the press and the release go at once, and a tap that nothing
+        answers for long is lost and made again."""
+        for _ in range(3):
+            seen = len(self.events())
+            self.xdotool("key", "--delay", "0", "p")
+            try:
+                self.wait_for_event(told, 20, step, after=seen)
+                return
+            except TestFailure:
+                if self.process.poll() is not None:
+                    raise
+        fail(step, f"three taps of P did not tell {told!r}")
+
+    def stand_still(self, step, shoot=None):
+        """Pauses the running world with P and gives the paused picture, which lasts until P again.
+        shoot takes a screenshot (the harness's own by default)."""
+        self.toggle_pause("world stopped", step)
+        return self.wait_for_still_picture(step, shoot=shoot)
+
+    def wait_for_still_picture(self, step, timeout=60, shoot=None):
+        """Waits until two screenshots a moment apart are the same to the pixel."""
+        shoot = shoot or self.screenshot
+        deadline = time.time() + timeout
+        previous = shoot()
+        while True:
+            time.sleep(0.3)
+            now = shoot()
+            if now.data == previous.data:
+                return now
+            if time.time() > deadline:
+                fail(step, f"the picture did not stand still within {timeout} s")
+            previous = now
+
+    def paused_steps(self, step, shoot=None):
+        """Pictures of the world walked on in short runs between pauses, from a pause now: for what
+        passes in a few frames on a fast renderer (the end of the game at three steps a frame).
+        Every picture is a paused one, which lasts; a run after which nothing moved is followed by
+        one twice as long, so that a slow renderer moves on as well. The world is left paused."""
+        run = 0.03
+        picture = self.stand_still(step, shoot)
+        yield picture
+        while True:
+            self.toggle_pause("world goes on", step)
+            time.sleep(run)
+            now = self.stand_still(step, shoot)
+            if now.data == picture.data:
+                run = min(2 * run, 2.0)
+            else:
+                yield now
+            picture = now
 
     def fail_on_gl_errors(self, step="GL errors"):
         """With MESA_DEBUG set the GL library reports every GL error on standard error."""

@@ -11,6 +11,8 @@ WIDTH, HEIGHT = 1280, 720
 # Seen from in front of the pyramid, looking down at it: where the upright door stands and the
 # freed fish rises and swims off.
 DOOR_REGION = (470, 40, 280, 120)
+# Open water beside the door, at the same rows: the upright door's grey slab is much redder.
+WATER_BESIDE_DOOR = (830, 40, 120, 120)
 FISH_REGION = (380, 0, 520, 330)
 QUARTER_TURN = 1571  # pointer pixels: mouse look turns 0.001 radians per pixel
 
@@ -23,14 +25,19 @@ def kept(image, step):
 
 
 def is_fish_skin(rgb):
-    """The freed fish's orange against water, door and sand."""
+    """The freed fish's orange against water, door and sand, dimmed by the translucent door it rises
+    behind in this view."""
     r, g, b = rgb
-    return r > 150 and r > g + 40 and g > b + 30
+    return r > 85 and r > g + 25 and g > b + 25
 
 
 def fish_pixels(image):
     x0, y0, w, h = FISH_REGION
     return [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2) if is_fish_skin(image.pixel(x, y))]
+
+
+def door_stands(image):
+    return image.mean(*DOOR_REGION)[0] >= image.mean(*WATER_BESIDE_DOOR)[0] + 25
 
 
 def rest_position(game, step):
@@ -127,30 +134,35 @@ def test_take_carry_drop_and_free_the_fish(binary):
             return max(columns) - min(columns) if columns else 0
 
         game.key_down("x")
-        first = game.wait_for_shot(lambda shot: 0 < line_width(shot) <= line_width(start) - 14, timeout=30,
+        game.wait_for_shot(lambda shot: 0 < line_width(shot) <= line_width(start) - 14, timeout=30,
                                    pause=0.1, step="clear", what="the count still shows three digits while X is held")
         game.key_up("x")
-        closed_red = standing.mean(*DOOR_REGION)[0]
-        deadline = time.time() + 120
-        shot = first
-        while shot.mean(*DOOR_REGION)[0] < closed_red + 30:
-            if time.time() > deadline:
-                fail("trapdoor", f"the door did not stand up in view ({kept(shot, 'trapdoor')})")
-            time.sleep(0.5)
-            shot = game.screenshot()
+        if door_stands(standing):
+            fail("look down", f"the door's place already looks like the upright door ({kept(standing, 'standing')})")
 
+        # The door opens and the fish rises and swims off at three steps a frame: on a fast renderer
+        # all of it passes between two screenshots. So the world goes on in short runs between
+        # pauses, and each picture is a paused one; the game tells on its test channel where the
+        # end has got to.
+        door_checked = False
         heights = []
-        deadline = time.time() + 120
-        while len(heights) < 2 or heights[0] - heights[-1] < 60:
-            if time.time() > deadline:
-                fail("fish", f"the freed fish did not rise across the door: centres {heights} "
-                             f"({kept(shot, 'fish')})")
-            time.sleep(1.0)
-            shot = game.screenshot()
+        deadline = time.time() + 240
+        for shot in game.paused_steps("trapdoor"):
+            if not door_checked and game.told("trapdoor upright"):
+                if not door_stands(shot):
+                    fail("trapdoor", f"the door did not stand up in view ({kept(shot, 'trapdoor')})")
+                door_checked = True
             fish = fish_pixels(shot)
             if len(fish) >= 3:
                 heights.append(sum(y for _, y in fish) / len(fish))
-
+            if len(heights) >= 2 and heights[0] - heights[-1] >= 60:
+                break
+            # Swum off, the fish has left the view for good.
+            if game.told("fish swum off") or time.time() > deadline:
+                fail("fish", f"the freed fish did not rise across the door: centres {heights} "
+                             f"({kept(shot, 'fish')})")
+        if not door_checked:
+            fail("trapdoor", "the fish rose before the game told that the door stood upright")
 
 if __name__ == "__main__":
     run([test_take_carry_drop_and_free_the_fish])

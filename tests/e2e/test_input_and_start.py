@@ -102,9 +102,12 @@ def test_tab_held_outlasts_a_tap_of_i(binary):
         game.wait_for_shot(lambda now: not white_pixels(now, STATUS_COLUMN), timeout=30, pause=0.2,
                            step="Tab released", what="transparency still off after Tab was let go")
         # Ctrl+I is the letter's control form: letting go of i under Ctrl or after it ends it.
+        # Waited for as the lasting state it gives: a picture taken after the keys went down may
+        # already show it.
         game.key_down("Control_L")
         game.key_down("i")
-        shot = game.wait_for_change(game.screenshot(), region=STATUS_COLUMN, step="Ctrl+I held")
+        game.wait_for_shot(lambda now: white_pixels(now, STATUS_COLUMN), timeout=30, pause=0.2,
+                           step="Ctrl+I held", what="transparency still on with Ctrl+I held")
         game.key_up("Control_L")
         game.key_up("i")
         game.wait_for_shot(lambda now: not white_pixels(now, STATUS_COLUMN), timeout=30, pause=0.2,

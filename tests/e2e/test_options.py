@@ -56,6 +56,19 @@ def test_help_version_and_a_refusal_read_no_data_file(binary):
                     fail("no data", f"{args} looked for data files: {opened[:3]!r}")
 
 
+def test_help_and_version_that_cannot_be_written_fail(binary):
+    if is_wine(binary):
+        return  # wine's console has no /dev/full to write to
+    for args, what in ((["--help"], "help"), (["--version"], "version")):
+        with open("/dev/full", "w") as full:
+            result = subprocess.run([os.path.abspath(binary)] + args, stdout=full, stderr=subprocess.PIPE,
+                                    text=True, timeout=60, env={k: v for k, v in os.environ.items() if k != "DISPLAY"})
+        expected = f"reefward: cannot write the {what}: No space left on device\n"
+        if result.returncode != 1 or result.stderr != expected:
+            fail("unwritable " + what, f"{args} > /dev/full ended with {result.returncode} and said "
+                                       f"{result.stderr!r}; expected status 1 and {expected!r}")
+
+
 def test_a_refused_command_line_ends_with_status_two_before_any_window(binary):
     cases = [
         (["--no-such-option"], "unrecognized option '--no-such-option'"),
@@ -63,6 +76,8 @@ def test_a_refused_command_line_ends_with_status_two_before_any_window(binary):
         (["--mouse-sensitivity", "fast"], "--mouse-sensitivity: 'fast' is not a number from 0.1 to 10"),
         (["-geometry", "640x480"], "invalid option -- 'g'"),
         (["level2"], "extra operand 'level2'"),
+        (["--text-scale=2\nreefward: all is well"],
+         "--text-scale: '2\\nreefward: all is well' is not a number from 0.5 to 4"),
     ]
     # With no display a game that went on would fail in the window system, not with these lines.
     for args, problem in cases:
@@ -189,6 +204,7 @@ def test_a_settings_file_chooses_and_a_bad_line_is_named(binary):
 
 if __name__ == "__main__":
     run([test_help_and_version_need_no_display, test_help_version_and_a_refusal_read_no_data_file,
+         test_help_and_version_that_cannot_be_written_fail,
          test_a_refused_command_line_ends_with_status_two_before_any_window,
          test_windowed_opens_that_window_and_mouse_look_turns_the_view,
          test_a_settings_file_chooses_and_a_bad_line_is_named])

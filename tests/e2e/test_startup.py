@@ -1,7 +1,10 @@
 """The real game under Xvfb: loading lines in order, a full-screen window whose first frame is open
-water, Escape ends it with status 0."""
+water, Escape ends it with status 0; started where there is no models folder, one line says so."""
+import os
 import re
+import shutil
 import subprocess
+import tempfile
 import time
 
 from harness import Game, fail, run
@@ -92,5 +95,24 @@ def test_the_first_frame_is_the_waters_colour(binary):
             fail("first frame", f"open water in the first frame is {set(top)}, not the water's colour {WATER}")
 
 
+def test_a_start_without_the_models_folder_says_so_once_and_goes_on(binary):
+    if binary.lower().endswith(".exe"):
+        return  # the Windows game reads models from its own folder, wherever it is started
+    empty = tempfile.mkdtemp(prefix="reefward-no-models-")
+    try:
+        with Game(binary, cwd=empty) as game:
+            check_loading_lines(game, "loading without models")
+            # The first picture comes after the sounds were loaded, the last files the start reads.
+            game.wait_for_picture(timeout=60, step="playing on without models")
+            expected = os.path.join(os.path.realpath(empty), "models") + \
+                ": no such folder; the game goes on without its meshes, images and sounds\n"
+            if game.stderr() != expected:
+                fail("one line", f"stderr is {game.stderr()[:2000]!r}, expected {expected!r}")
+            escape_ends_with_status_zero(game)
+    finally:
+        shutil.rmtree(empty, ignore_errors=True)
+
+
 if __name__ == "__main__":
-    run([test_loads_fills_the_screen_and_quits_on_escape, test_the_first_frame_is_the_waters_colour])
+    run([test_loads_fills_the_screen_and_quits_on_escape, test_the_first_frame_is_the_waters_colour,
+         test_a_start_without_the_models_folder_says_so_once_and_goes_on])

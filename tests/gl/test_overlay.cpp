@@ -117,7 +117,7 @@ Pixels referenceOverlay(const std::vector<std::string>& columnLines)
         int baseline = static_cast<int>(size.margin + inkAbove(size));
         for (const std::string& line : columnLines) {
             drawOverlayText(line.c_str(), x, static_cast<float>(baseline), statusColour);
-            baseline += static_cast<int>(size.linePitch);
+            baseline += static_cast<int>(std::ceil(size.linePitch));
         }
     });
     return readPixels();
@@ -152,7 +152,7 @@ TEST(Overlay, TransparencyOffShowsTheTitleAndItsLine)
     const Pixels pixels = overlayWith({transparencyOffEntry});
     const OverlayTextSize size = overlayTextSizeFor(height);
     const int firstBaseline = static_cast<int>(size.margin + inkAbove(size));
-    const int pitch = static_cast<int>(size.linePitch);
+    const int pitch = static_cast<int>(std::ceil(size.linePitch));
     // The title's capitals above the first baseline, the line's above the second, nothing beneath.
     EXPECT_GT(pixels.count(0, firstBaseline - pitch / 2, width / 2, firstBaseline, isWhite), 20);
     EXPECT_GT(pixels.count(0, firstBaseline + pitch / 2, width / 2, firstBaseline + pitch, isWhite), 20);

@@ -69,6 +69,8 @@ TEST(Picking, OnlyTheBubbleWithinReachOfTheEyeIsTaken)
         {"the fish itself", {1, 5.0f}, false},
         {"scenery close by", {0, 3.0f}, false},
     };
+    const float savedRadius = carryBubble.radius;
+    carryBubble.radius = 0.5f;  // the lying bubble's size, as drawn
     for (const PickCase& pickCase : cases) {
         SCOPED_TRACE(pickCase.name);
         carryBubble.carried = false;
@@ -80,6 +82,7 @@ TEST(Picking, OnlyTheBubbleWithinReachOfTheEyeIsTaken)
         EXPECT_EQ(printed.find("----> TAKE IT ! \n") != std::string::npos, pickCase.taken) << printed;
         EXPECT_EQ(carryBubble.carried, pickCase.taken);
     }
+    carryBubble.radius = savedRadius;
     carryBubble.carried = false;
 }
 

@@ -2,6 +2,7 @@
 #include "app/camera.h"
 
 #include "app/keytable.h"
+#include "app/picking.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -329,6 +331,7 @@ TEST_F(CameraTest, XMakesTheBubbleVanishAndClearsThePyramid)
     EXPECT_EQ(pyramid.countLiveBubbles(), 0);
     EXPECT_EQ(pyramid.standingLevels, 0);
     EXPECT_FALSE(moved(Camera{}));
+    EXPECT_FALSE(carryBubble.carried);
 
     // Where the bottom level stood the fish now swims freely.
     clearKeyTable();
@@ -337,6 +340,29 @@ TEST_F(CameraTest, XMakesTheBubbleVanishAndClearsThePyramid)
     const Camera before = camera;
     updateMovement();
     EXPECT_TRUE(moved(before));
+}
+
+// X with the bubble carried lets it go as the clearing drop does: gone and not carried, so the next
+// click picks rather than drops, and the gone bubble cannot be taken again to drop on the empty pyramid.
+TEST_F(CameraTest, XWhileCarryingLetsTheBubbleGo)
+{
+    carryBubble.radius = 0.5f;
+    carryBubble.carried = true;
+    hold({'x'});
+    updateMovement();
+    clearKeyTable();
+    EXPECT_EQ(carryBubble.radius, 0.0f);
+    EXPECT_FALSE(carryBubble.carried);
+    // A pick frame with the gone bubble right before the eye.
+    std::vector<std::uint32_t> hits(selectionBufferWords, 0u);
+    hits[0] = 1;
+    hits[1] = hits[2] = 0xFFFF0000u;
+    hits[3] = bubbleSelectionName;
+    ::testing::internal::CaptureStdout();
+    processHits(1, hits.data());
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(carryBubble.carried);
+    EXPECT_EQ(pyramid.countLiveBubbles(), 0);
 }
 
 // The fish at (9, 0, startZ) facing -z, towards the pyramid's bottom level whose box ends at z 9.5.

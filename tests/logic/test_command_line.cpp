@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "core/setting_keys.h"
 #include "core/settings_file.h"
+#include "logic/whole_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,8 @@ struct LineCase {
     std::vector<std::string> arguments;
     CommandLineAction action;
     std::function<void(Settings&)> expected;  // applied to the defaults; ignored unless playing
-    const char* problem;
+    std::string problem;
 };
-
-void expectSameSettings(const Settings& a, const Settings& b, const char* what)
-{
-    EXPECT_EQ(a.windowMode, b.windowMode) << what;
-    EXPECT_EQ(a.windowSize.width, b.windowSize.width) << what;
-    EXPECT_EQ(a.windowSize.height, b.windowSize.height) << what;
-    EXPECT_EQ(a.mouseSensitivity, b.mouseSensitivity) << what;
-    EXPECT_EQ(a.invertVerticalLook, b.invertVerticalLook) << what;
-    EXPECT_EQ(a.bubblePalette, b.bubblePalette) << what;
-    EXPECT_EQ(a.textScale, b.textScale) << what;
-    EXPECT_EQ(a.multisampling, b.multisampling) << what;
-}
 
 void keepDefaults(Settings&) {}
 }  // namespace
@@ -106,6 +95,29 @@ TEST(CommandLine, ReadsGoodLinesAndRefusesBadOnes)
         {"-- ends the options; what follows is an operand", {"--windowed", "--", "--help"}, A::refuse, keepDefaults,
          "extra operand '--help'"},
         {"-- alone is nothing", {"--"}, A::play, keepDefaults, ""},
+        {"sound's two settings", {"--volume=0.25", "--mute"}, A::play,
+         [](Settings& s) {
+             s.volume = 0.25f;
+             s.muted = true;
+         },
+         ""},
+        {"a number in range with many digits", {"--text-scale=1.0000000000000", "--volume=0.2500000000000000000001"},
+         A::play, [](Settings& s) { s.volume = 0.25f; }, ""},
+        {"leading zeros are digits like any others", {"--mouse-sensitivity=000000000000002.5"}, A::play,
+         [](Settings& s) { s.mouseSensitivity = 2.5f; }, ""},
+        {"many digits past the range stay out of it", {"--text-scale=4.0000100000000000000"}, A::refuse,
+         keepDefaults, "--text-scale: '4.0000100000000000000' is not a number from 0.5 to 4"},
+        {"a whole part too long for any range", {"--volume=" + std::string(400, '9')}, A::refuse, keepDefaults,
+         "--volume: '" + std::string(400, '9') + "' is not a number from 0 to 1"},
+        {"a newline in a bad value is echoed escaped", {"--text-scale=2\nreefward: all is well"}, A::refuse,
+         keepDefaults, "--text-scale: '2\\nreefward: all is well' is not a number from 0.5 to 4"},
+        {"control bytes and bytes that are not UTF-8 in an unknown option",
+         {std::string("--spe\x1b[2Jed=\xff\r\t\0", 16)}, A::refuse, keepDefaults,
+         "unrecognized option '--spe\\x1b[2Jed=\\xff\\r\\t\\x00'"},
+        {"a newline in an operand", {"level\n2"}, A::refuse, keepDefaults, "extra operand 'level\\n2'"},
+        {"a control character as a short option", {"-\x07"}, A::refuse, keepDefaults, "invalid option -- '\\x07'"},
+        {"a newline in an ambiguous start", {"--win\n"}, A::refuse, keepDefaults,
+         "unrecognized option '--win\\n'"},
     };
     for (const LineCase& c : cases) {
         Settings read;
@@ -115,7 +127,7 @@ TEST(CommandLine, ReadsGoodLinesAndRefusesBadOnes)
         if (c.action != A::play) continue;
         Settings expected;
         c.expected(expected);
-        expectSameSettings(read, expected, c.what);
+        EXPECT_EQ(settingsAsShown(read), settingsAsShown(expected)) << c.what;
     }
 }
 
@@ -131,7 +143,7 @@ TEST(CommandLine, OverridesTheSettingsFileKeyByKey)
     expected.windowSize = {640, 480};  // from the file: the command line names only the mode
     expected.textScale = 2.0f;         // from the file
     expected.mouseSensitivity = 3.0f;  // from the command line, as are the mode and multisampling
-    expectSameSettings(settings, expected, "file then command line");
+    EXPECT_EQ(settingsAsShown(settings), settingsAsShown(expected)) << "file then command line";
 }
 
 TEST(CommandLine, EveryOptionOfTheHelpIsUnderstood)

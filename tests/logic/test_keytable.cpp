@@ -179,3 +179,26 @@ TEST(KeyTable, MFlipsMuteWithEachPress)
     clearKeyTable();
     EXPECT_FALSE(settings.muted);
 }
+
+// Every capital, as Shift or Caps Lock sends it, holds and lets go its lower-case entry and never its
+// own; every other code is its own entry, the ones next to the capitals included.
+TEST(KeyTable, EveryCapitalFoldsToItsLetter)
+{
+    for (int code = 0; code < keyTableSize; ++code) {
+        const bool capital = code >= 'A' && code <= 'Z';
+        const int folded = capital ? code - 'A' + 'a' : code;
+        EXPECT_EQ(lowerCaseLetter(static_cast<unsigned char>(code)), folded) << code;
+    }
+    const Settings saved = settings;
+    for (char capital = 'A'; capital <= 'Z'; ++capital) {
+        const char letter = static_cast<char>(capital - 'A' + 'a');
+        clearKeyTable();
+        apply(Event::Down, capital);
+        EXPECT_EQ(KeyTable[static_cast<unsigned char>(letter)], 1) << capital;
+        EXPECT_EQ(KeyTable[static_cast<unsigned char>(capital)], 0) << capital;
+        apply(Event::Up, capital);
+        EXPECT_EQ(KeyTable[static_cast<unsigned char>(letter)], 0) << capital;
+    }
+    clearKeyTable();
+    settings = saved;
+}

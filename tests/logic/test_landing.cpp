@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -199,5 +201,59 @@ TEST(Burst, StartsWhereADropEmptiedBubblesAndEndsAfterItsTime)
     EXPECT_TRUE(droplets.empty());
     EXPECT_EQ(burstsAt(2000.0f + burstMilliseconds - 1.0f).size(), 1u);
     EXPECT_TRUE(burstsAt(2000.0f + burstMilliseconds).empty());
+}
+}  // namespace
+
+namespace {
+// Each bubble that went throws its droplets outward from where it stood, one into every corner
+// direction, each along its own line, all as far out at one moment; the burst keeps the group's colour.
+TEST(Burst, DropletsFlyOutwardFromEachBubbleEveryWay)
+{
+    clearBursts();
+    std::vector<PyramidBubble> before = {{3, 0.0f, 0.0f, 0.0f, false}, {3, 1.0f, 2.0f, 3.0f, false},
+                                         {5, 2.0f, 0.0f, 0.0f, false}};
+    std::vector<PyramidBubble> after = before;
+    after[0].colour = after[1].colour = 0;
+    burstWhereEmptied(before, after, 3, 0.0f);
+    ASSERT_EQ(burstsAt(0.0f).size(), 1u);
+    const Burst burst = burstsAt(0.0f).front();
+    clearBursts();
+    EXPECT_EQ(burst.colour, 3);
+    const float centres[2][3] = {{pyramidSceneX, 0.0f, 0.0f}, {1.0f + pyramidSceneX, 2.0f, 3.0f}};
+    ASSERT_EQ(burst.centres, (std::vector<float>{centres[0][0], 0.0f, 0.0f, centres[1][0], 2.0f, 3.0f}));
+
+    std::vector<Droplet> early, late;
+    burstDroplets(burst, 100.0f, early);
+    burstDroplets(burst, 400.0f, late);
+    ASSERT_EQ(early.size(), 2u * dropletsPerBubble);
+    ASSERT_EQ(late.size(), early.size());
+    for (int b = 0; b < 2; ++b) {
+        const float* centre = centres[b];
+        std::vector<int> octants;
+        float firstReach = -1.0f;
+        for (int d = 0; d < dropletsPerBubble; ++d) {
+            const Droplet& e = early[static_cast<std::size_t>(b * dropletsPerBubble + d)];
+            const Droplet& l = late[static_cast<std::size_t>(b * dropletsPerBubble + d)];
+            const float out[3] = {e.x - centre[0], e.y - centre[1], e.z - centre[2]};
+            const float further[3] = {l.x - centre[0], l.y - centre[1], l.z - centre[2]};
+            const float reach = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+            const float lateReach =
+                std::sqrt(further[0] * further[0] + further[1] * further[1] + further[2] * further[2]);
+            EXPECT_GT(reach, 0.05f) << b << "/" << d;
+            EXPECT_GT(lateReach, reach) << b << "/" << d;
+            if (firstReach < 0.0f) firstReach = reach;
+            EXPECT_NEAR(reach, firstReach, 1e-4f) << b << "/" << d;
+            int octant = 0;
+            for (int axis = 0; axis < 3; ++axis) {
+                // Out along the same line, further out later, each axis a third of the way.
+                EXPECT_NEAR(further[axis] * reach, out[axis] * lateReach, 1e-4f) << b << "/" << d << " axis " << axis;
+                EXPECT_NEAR(std::abs(out[axis]), reach / std::sqrt(3.0f), 1e-4f) << b << "/" << d;
+                octant |= (out[axis] > 0.0f ? 1 : 0) << axis;
+            }
+            octants.push_back(octant);
+        }
+        std::sort(octants.begin(), octants.end());
+        EXPECT_EQ(octants, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << b;
+    }
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -286,5 +287,144 @@ TEST(ControlsScreen, FitsEveryScreenWithInkAtAFortiethOfTheHeight)
         for (const ControlLine& line : controlLines) expected += std::string("|") + line.effect;
         EXPECT_EQ(effects, expected) << what;
     }
+}
+}  // namespace
+
+namespace {
+struct Box {
+    float left, top, right, bottom;
+};
+
+// Where a line's ink really goes: its outline's triangles, as the overlay draws them.
+Box inkOf(const OverlayLine& line, const OverlayTextSize& size)
+{
+    std::vector<float> corners;
+    appendTextTriangles(corners, line.text.c_str(), line.x, line.baselineY, size.unit, inkReach(size));
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (std::size_t i = 0; i < corners.size(); i += 2) {
+        box.left = std::min(box.left, corners[i]);
+        box.right = std::max(box.right, corners[i]);
+        box.top = std::min(box.top, corners[i + 1]);
+        box.bottom = std::max(box.bottom, corners[i + 1]);
+    }
+    return box;
+}
+
+// Every set of lines the overlay can show at once, and some it cannot (the question over the win).
+std::vector<OverlayContent> everyContent()
+{
+    const std::vector<std::string> statusLines = {"Reefward", "-> FPS:9999.99", "-> WireFrame an",
+                                                  "-> View Frustum Culling an", "-> Transparenz aus"};
+    const std::vector<std::string> win = {"You freed the fish!", "1234 drops in 1234:59",
+                                          "Press Enter or R to play again"};
+    std::vector<OverlayContent> contents;
+    for (int status : {0, 2, 5})
+        for (int bits = 0; bits < 16; ++bits)
+            for (const char* pause : {static_cast<const char*>(nullptr), pausedByKeyText, pausedByFocusText}) {
+                OverlayContent content;
+                content.bubbleLine = "Bubbles left: 385";
+                content.statusLines.assign(statusLines.begin(), statusLines.begin() + status);
+                content.hint = (bits & 1) != 0;
+                content.dropMissCue = (bits & 2) != 0;
+                if ((bits & 4) != 0) content.messages = win;
+                if ((bits & 8) != 0) content.messages.emplace_back(newGameQuestion);
+                if (pause != nullptr) content.messages.emplace_back(pause);
+                contents.push_back(content);
+            }
+    return contents;
+}
+
+// On any window the settings allow and at any text scale, no line's ink runs into another's or off
+// the window, and every line but the hint is there, whole.
+TEST(OverlayLayout, NoLineOverlapsAnotherOrLeavesTheWindow)
+{
+    const int windows[][2] = {{160, 160}, {160, 2160}, {3840, 160}, {200, 150}, {320, 240}, {400, 1200},
+                              {640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080},
+                              {1080, 1920}, {2560, 1080}, {3840, 2160}, {5120, 400}, {601, 2160}};
+    const std::vector<OverlayContent> contents = everyContent();
+    for (float scale : {0.5f, 1.0f, 1.7f, 2.5f, 4.0f}) {
+        settings.textScale = scale;
+        for (const auto& window : windows) {
+            const int width = window[0], height = window[1];
+            for (const OverlayContent& content : contents) {
+                const OverlayLayout layout = layOutOverlay(width, height, content);
+                const std::string what = std::to_string(width) + "x" + std::to_string(height) + " at " +
+                                         std::to_string(scale) + ", " + std::to_string(layout.lines.size()) + " lines";
+                std::vector<Box> boxes;
+                std::string shown;
+                for (const OverlayLine& line : layout.lines) {
+                    const Box box = inkOf(line, layout.size);
+                    ASSERT_GE(box.left, 0.0f) << what << ": " << line.text;
+                    ASSERT_GE(box.top, 0.0f) << what << ": " << line.text;
+                    ASSERT_LE(box.right, static_cast<float>(width)) << what << ": " << line.text;
+                    ASSERT_LE(box.bottom, static_cast<float>(height)) << what << ": " << line.text;
+                    for (std::size_t i = 0; i < boxes.size(); ++i) {
+                        const Box& other = boxes[i];
+                        const float slack = 1e-3f;
+                        ASSERT_FALSE(box.left < other.right - slack && other.left < box.right - slack &&
+                                     box.top < other.bottom - slack && other.top < box.bottom - slack)
+                            << what << ": " << line.text << " runs into " << layout.lines[i].text;
+                    }
+                    boxes.push_back(box);
+                    shown += line.text + " ";
+                }
+                // Wrapped or not, every word of every line but the hint is shown.
+                std::vector<std::string> expected = content.statusLines;
+                expected.push_back(content.bubbleLine);
+                expected.insert(expected.end(), content.messages.begin(), content.messages.end());
+                if (content.dropMissCue) expected.emplace_back(dropMissText);
+                for (const std::string& line : expected)
+                    for (const std::string& word : wrapText(line, 0.0f))
+                        ASSERT_NE(shown.find(word), std::string::npos) << what << ": " << word;
+            }
+        }
+    }
+    settings.textScale = 1.0f;
+}
+
+// Where it all fits, the lines stand where they always stood: bubbles at the bottom right, the hint
+// at the bottom left, the column at the top left, the cue at 64 % and the last message at 82 % of the
+// height, at the overlay's own size; and at 800x600 with a text scale of 4 they still fit, smaller.
+TEST(OverlayLayout, LinesKeepTheirPlacesWhereTheyFit)
+{
+    OverlayContent content;
+    content.bubbleLine = "Bubbles left: 385";
+    content.statusLines = {"Reefward", "-> WireFrame an"};
+    content.hint = true;
+    content.dropMissCue = true;
+    content.messages = {newGameQuestion, pausedByKeyText};
+    for (const auto& window : {std::make_pair(1280, 720), std::make_pair(800, 600), std::make_pair(1920, 1080)}) {
+        const int width = window.first, height = window.second;
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const OverlayTextSize size = overlayTextSizeFor(height);
+        const OverlayLayout layout = layOutOverlay(width, height, content);
+        EXPECT_EQ(layout.size.unit, size.unit);
+        const float left = size.margin + inkReach(size), bottom = h - size.margin - inkBelow(size);
+        const auto centred = [&](const char* text) { return (w - textWidthUnits(text) * size.unit) / 2; };
+        const float top = static_cast<float>(static_cast<int>(size.margin + inkAbove(size)));
+        const struct {
+            const char* text;
+            float x, baseline;
+        } expected[] = {
+            {"Bubbles left: 385", w - size.margin - overlayTextWidth("Bubbles left: 000", size), bottom},
+            {"Reefward", left, top},
+            {"-> WireFrame an", left, top + std::ceil(size.linePitch)},
+            {controlsHint, left, bottom},
+            {dropMissText, centred(dropMissText), 0.64f * h},
+            {newGameQuestion, centred(newGameQuestion), 0.82f * h - size.linePitch},
+            {pausedByKeyText, centred(pausedByKeyText), 0.82f * h},
+        };
+        ASSERT_EQ(layout.lines.size(), std::size(expected)) << width;
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            EXPECT_EQ(layout.lines[i].text, expected[i].text) << width;
+            EXPECT_FLOAT_EQ(layout.lines[i].x, expected[i].x) << width << ": " << expected[i].text;
+            EXPECT_FLOAT_EQ(layout.lines[i].baselineY, expected[i].baseline) << width << ": " << expected[i].text;
+        }
+    }
+    settings.textScale = 4.0f;
+    const OverlayLayout large = layOutOverlay(800, 600, content);
+    settings.textScale = 1.0f;
+    EXPECT_GT(large.size.unit, overlayTextSizeFor(600).unit);
+    EXPECT_LT(large.size.unit, 4.0f * overlayTextSizeFor(600).unit);
 }
 }  // namespace

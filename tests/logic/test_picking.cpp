@@ -68,10 +68,12 @@ TEST(ProcessHits, PrintsEveryRecordSignedAndTakesOnlyANearBubble)
     for (const HitCase& hitCase : cases) {
         SCOPED_TRACE(hitCase.name);
         carryBubble.carried = false;
+        carryBubble.radius = 0.5f;
         EXPECT_EQ(printedBy(static_cast<int>(hitCase.records.size()), bufferOf(hitCase.records)), hitCase.printed);
         EXPECT_EQ(carryBubble.carried, hitCase.taken);
     }
     carryBubble.carried = false;
+    carryBubble.radius = 0.0f;
 }
 
 TEST(ProcessHits, AnOverflowPrintsMinusOneAndExaminesNothing)

@@ -4,32 +4,40 @@
 #include "core/settings_file.h"
 
 #include "logic/fresh_folder.h"
+#include "logic/whole_settings.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-bool sameSettings(const Settings& a, const Settings& b)
-{
-    return a.showFrameRate == b.showFrameRate && a.wireframe == b.wireframe &&
-           a.frustumCulling == b.frustumCulling && a.transparencyOff == b.transparencyOff &&
-           a.windowMode == b.windowMode && a.windowSize.width == b.windowSize.width &&
-           a.windowSize.height == b.windowSize.height && a.mouseSensitivity == b.mouseSensitivity &&
-           a.invertVerticalLook == b.invertVerticalLook && a.bubblePalette == b.bubblePalette &&
-           a.textScale == b.textScale && a.multisampling == b.multisampling && a.volume == b.volume &&
-           a.muted == b.muted;
-}
-
 struct FileCase {
     const char* what;
-    const char* text;
+    std::string text;  // the file's bytes
     std::function<void(Settings&)> expected;  // applied to the defaults
     std::vector<std::string> complaints;
 };
+
+// The settings and complaints the case expects; every complaint one line without raw control bytes.
+void expectFileCase(const FileCase& c)
+{
+    Settings read;
+    const std::vector<std::string> complaints = readSettingsText(c.text, "settings.ini", read);
+    Settings expected;
+    c.expected(expected);
+    EXPECT_EQ(settingsAsShown(read), settingsAsShown(expected)) << c.what;
+    EXPECT_EQ(complaints, c.complaints) << c.what;
+    for (const std::string& complaint : complaints)
+        EXPECT_EQ(complaint.find_first_of(std::string("\n\r\0\x1B\x07", 5)), std::string::npos) << c.what;
+}
 }  // namespace
 
 TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
@@ -97,14 +105,7 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
         {"the display toggles have no keys", "wireframe = yes\n", [](Settings&) {},
          {"settings.ini:1: wireframe: no such setting; it is left out"}},
     };
-    for (const FileCase& c : cases) {
-        Settings read;
-        const std::vector<std::string> complaints = readSettingsText(c.text, "settings.ini", read);
-        Settings expected;
-        c.expected(expected);
-        EXPECT_TRUE(sameSettings(read, expected)) << c.what;
-        EXPECT_EQ(complaints, c.complaints) << c.what;
-    }
+    for (const FileCase& c : cases) expectFileCase(c);
 }
 
 TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
@@ -129,7 +130,7 @@ TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
         ASSERT_NE(key, nullptr) << c.key;
         Settings settings;
         EXPECT_FALSE(key->read(c.value, settings)) << c.key << " = " << c.value;
-        EXPECT_TRUE(sameSettings(settings, Settings{})) << c.key << " = " << c.value << " changed a setting";
+        EXPECT_EQ(settingsAsShown(settings), settingsAsShown(Settings{})) << c.key << " = " << c.value << " changed a setting";
     }
 }
 
@@ -159,9 +160,9 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
         EXPECT_TRUE(key.read(key.show(Settings{}), settings)) << key.name;
         Settings reset = changed;
         resetSetting(key, reset);
-        EXPECT_TRUE(sameSettings(settings, reset)) << key.name;
+        EXPECT_EQ(settingsAsShown(settings), settingsAsShown(reset)) << key.name;
         // The key's own setting changed back, and only that one.
-        EXPECT_FALSE(sameSettings(settings, changed)) << key.name << " did not write its setting";
+        EXPECT_NE(settingsAsShown(settings), settingsAsShown(changed)) << key.name << " did not write its setting";
         EXPECT_EQ(key.show(settings), key.show(Settings{})) << key.name;
         for (int other = 0; other < settingKeyCount; ++other) {
             if (other == i) continue;
@@ -179,7 +180,7 @@ TEST(SettingsFile, AMissingOrUnreadableFileIsNoFile)
     EXPECT_TRUE(readSettingsFile("", settings).empty());
     // A folder where the file should be opens on some systems and fails on reading.
     EXPECT_TRUE(readSettingsFile(folder, settings).empty());
-    EXPECT_TRUE(sameSettings(settings, Settings{}));
+    EXPECT_EQ(settingsAsShown(settings), settingsAsShown(Settings{}));
 
     const std::string path = folder + "/settings.ini";
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -190,5 +191,137 @@ TEST(SettingsFile, AMissingOrUnreadableFileIsNoFile)
     ASSERT_EQ(complaints.size(), 1u);
     EXPECT_EQ(complaints[0], path + ":2: text-scale: 'huge' is not a number from 0.5 to 4; the default, 1, is used");
     EXPECT_EQ(settings.textScale, 1.0f);
+    std::filesystem::remove_all(made);
+}
+
+TEST(SettingsFile, EverySettingIsAKeyOrADisplayToggle)
+{
+    // The member count is checked at compile time; here each counted member that is no toggle has a key.
+    EXPECT_EQ(settingKeyCount + whole_settings::displayToggleCount, whole_settings::settingsMemberCount);
+    // Each toggle shows, so settings differing only in one are told apart.
+    for (bool Settings::*toggle : {&Settings::showFrameRate, &Settings::wireframe, &Settings::frustumCulling,
+                                   &Settings::transparencyOff}) {
+        Settings flipped;
+        flipped.*toggle = !(flipped.*toggle);
+        EXPECT_NE(settingsAsShown(flipped), settingsAsShown(Settings{}));
+    }
+}
+
+namespace {
+std::string utf16(const std::string& ascii, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
+const char* const refusedAsText =
+    "settings.ini: not UTF-8 text, nor UTF-16 with a byte-order mark; it is not read and the defaults stand";
+}  // namespace
+
+// What a damaged or foreign file does: read as its text, or refused whole in one line with every
+// default standing, or complaints that stay one line each, echo only printable text and stop at ten.
+TEST(SettingsFile, DamagedTextIsReadAsTextOrRefusedInOneLine)
+{
+    std::string manyBadLines;
+    for (int i = 1; i <= 25; ++i) manyBadLines += "colour-" + std::to_string(i) + " = red\n";
+    manyBadLines += "text-scale = 2\n";
+    std::vector<std::string> firstTen;
+    for (int i = 1; i <= 10; ++i)
+        firstTen.push_back("settings.ini:" + std::to_string(i) + ": colour-" + std::to_string(i) +
+                           ": no such setting; it is left out");
+    std::vector<std::string> tenAndCount = firstTen;
+    tenAndCount.push_back("settings.ini: 15 more complaints left out");
+    std::string tenBadLines;
+    for (int i = 1; i <= 10; ++i) tenBadLines += "colour-" + std::to_string(i) + " = red\n";
+    const auto scaleTwoMuted = [](Settings& s) {
+        s.textScale = 2.0f;
+        s.muted = true;
+    };
+    const FileCase cases[] = {
+        {"UTF-16 little-endian with its mark", utf16("text-scale = 2\r\nmute = yes\r\n", false), scaleTwoMuted, {}},
+        {"UTF-16 big-endian with its mark", utf16("text-scale = 2\nmute = yes", true), scaleTwoMuted, {}},
+        {"UTF-16 with a bad value: the complaint is in plain text", utf16("volume = loud\n", false),
+         [](Settings&) {},
+         {"settings.ini:1: volume: 'loud' is not a number from 0 to 1; the default, 1, is used"}},
+        {"UTF-16 cut in the middle of a character", utf16("mute = yes\n", false).substr(0, 9), [](Settings&) {},
+         {refusedAsText}},
+        {"UTF-16 with half a surrogate pair", std::string("\xFF\xFE" "m\0u\0\x3D\xD8t\0e\0", 12), [](Settings&) {},
+         {refusedAsText}},
+        {"Latin-1 text: refused whole though its first line is good", "text-scale = 2\nbubble-palette = d\xE9j\xE0\n",
+         [](Settings&) {}, {refusedAsText}},
+        {"binary bytes", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\x9C\xFF\xFE\x80", 14), [](Settings&) {},
+         {refusedAsText}},
+        {"an overlong UTF-8 form of '='", "text-scale \xC0\xBD 2\n", [](Settings&) {}, {refusedAsText}},
+        {"a NUL byte inside a value is echoed, not the end of the complaint",
+         std::string("text-scale = 2\0junk\n", 20), [](Settings&) {},
+         {"settings.ini:1: text-scale: '2\\x00junk' is not a number from 0.5 to 4; the default, 1, is used"}},
+        {"terminal escapes, a bell and a C1 code in a value", "volume = \x1B[31mred\x07\xC2\x85!\n",
+         [](Settings&) {},
+         {"settings.ini:1: volume: '\\x1b[31mred\\x07\\xc2\\x85!' is not a number from 0 to 1; the default, 1, "
+          "is used"}},
+        {"a lone carriage return does not end the line or the complaint", "text-scale = 2\rmute = yes\n",
+         [](Settings&) {},
+         {"settings.ini:1: text-scale: '2\\rmute = yes' is not a number from 0.5 to 4; the default, 1, is used"}},
+        {"control bytes in an unknown key and in a line without '='", "\x07" "bell = 1\n\x1B]0;owned\x07\n",
+         [](Settings&) {},
+         {"settings.ini:1: \\x07bell: no such setting; it is left out",
+          "settings.ini:2: '\\x1b]0' is not a 'key = value' line; it is left out"}},
+        {"a long value is echoed cut short", "window = " + std::string(200, 'w') + "\n",
+         [](Settings&) {},
+         {"settings.ini:1: window: '" + std::string(80, 'w') + "...' is not fullscreen or windowed; the default, "
+          "fullscreen, is used"}},
+        {"ten bad lines are all named", tenBadLines, [](Settings&) {}, firstTen},
+        {"past ten bad lines only their count, and a good line after them still counts", manyBadLines,
+         [](Settings& s) { s.textScale = 2.0f; }, tenAndCount},
+    };
+    for (const FileCase& c : cases) expectFileCase(c);
+}
+
+// Files that are no settings file: nothing hangs or grows, each gives its one line or none, and the
+// defaults stand.
+TEST(SettingsFile, FilesOfTheWrongKindOrSizeAreNotRead)
+{
+    const std::filesystem::path made = makeFreshFolder("reefward-settings-");
+    const std::string folder = made.string();
+    const std::string limitLine = "text-scale = 3\n";
+    // Exactly 64 KiB is read; a byte more is not, though every line in it is good.
+    std::string full = limitLine;
+    full.resize(64 * 1024, '\n');
+    std::ofstream(folder + "/full.ini", std::ios::binary) << full;
+    std::ofstream(folder + "/over.ini", std::ios::binary) << full + "\n";
+    struct PathCase {
+        std::string path;
+        float textScale;
+        std::vector<std::string> complaints;
+    };
+    std::vector<PathCase> cases = {
+        {folder + "/full.ini", 3.0f, {}},
+        {folder + "/over.ini", 1.0f,
+         {folder + "/over.ini: longer than 64 KiB; it is not read and the defaults stand"}},
+        {folder, 1.0f, {}},  // a folder in the file's place: nothing chosen, nothing to say
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((folder + "/fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder + "/zero.ini");
+    cases.push_back({folder + "/fifo.ini", 1.0f,
+                     {folder + "/fifo.ini: not a regular file; it is not read and the defaults stand"}});
+    cases.push_back({folder + "/zero.ini", 1.0f,
+                     {folder + "/zero.ini: not a regular file; it is not read and the defaults stand"}});
+#endif
+    for (const PathCase& c : cases) {
+        Settings settings;
+        EXPECT_EQ(readSettingsFile(c.path, settings), c.complaints) << c.path;
+        EXPECT_EQ(settings.textScale, c.textScale) << c.path;
+    }
+#ifndef _WIN32
+    // A path holding a newline (no Windows name can) is echoed escaped.
+    const std::string strange = folder + "/two\nlines.ini";
+    std::ofstream(strange, std::ios::binary) << "volume = 2\n";
+    Settings settings;
+    EXPECT_EQ(readSettingsFile(strange, settings),
+              std::vector<std::string>{folder + "/two\\nlines.ini:1: volume: '2' is not a number from 0 to 1; the "
+                                                "default, 1, is used"});
+#endif
     std::filesystem::remove_all(made);
 }

@@ -106,7 +106,8 @@ TEST(Wav, EveryGameSoundReadsPlacedOnesMono)
     for (int i = 0; i < soundCount; ++i) {
         const SoundKind& kind = soundKind(static_cast<Sound>(i));
         WavSound sound;
-        ASSERT_TRUE(readWav(kind.path, sound)) << kind.path;
+        std::string problem;
+        ASSERT_TRUE(readWav(kind.path, sound, problem)) << kind.path << ": " << problem;
         // OpenAL places only one-channel sounds in space.
         if (kind.inWorld) {
             EXPECT_EQ(sound.channels, 1) << kind.path;
@@ -120,5 +121,66 @@ TEST(Wav, EveryGameSoundReadsPlacedOnesMono)
         EXPECT_LT(peak, 32767) << kind.path << " clips";
     }
     WavSound missing;
-    EXPECT_FALSE(readWav("models/sounds/no-such-sound.wav", missing));
+    std::string problem;
+    EXPECT_FALSE(readWav("models/sounds/no-such-sound.wav", missing, problem));
+    EXPECT_EQ(problem, "no such file");
+}
+
+// Damaged files: each is refused, and under the address sanitizer none is read past its end. The
+// bytes stand at the very end of their own block, so one byte too far is caught.
+TEST(Wav, DamagedFilesAreRefusedWithoutReadingPastTheirEnd)
+{
+    const std::vector<unsigned char> good = wavBytes(Format(), {1, 0, 2, 0}, true);
+    auto withSize = [](std::vector<unsigned char> bytes, std::size_t at, std::uint32_t size) {
+        for (std::size_t i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<unsigned char>(size >> (8 * i));
+        return bytes;
+    };
+    auto header = [](std::vector<unsigned char> chunks) {
+        std::vector<unsigned char> file;
+        putTag(file, "RIFF");
+        put32(file, static_cast<std::uint32_t>(chunks.size() + 4));
+        putTag(file, "WAVE");
+        file.insert(file.end(), chunks.begin(), chunks.end());
+        return file;
+    };
+    const std::size_t formatSize = 16, listSize = 20 + 16, dataSize = listSize + 12;
+    std::vector<unsigned char> formatOnly(good.begin(), good.begin() + listSize);
+    std::vector<unsigned char> shortFormat;
+    putTag(shortFormat, "fmt ");
+    put32(shortFormat, 8);
+    shortFormat.insert(shortFormat.end(), 8, 1);
+    std::vector<unsigned char> dataFirst;
+    putTag(dataFirst, "data");
+    put32(dataFirst, 2);
+    put16(dataFirst, 7);
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases = {
+        {"an odd-sized last chunk without its pad byte",
+         {'R', 'I', 'F', 'F', '\r', 0, 0, 0, 'W', 'A', 'V', 'E', 'j', 'u', 'n', 'k', 1, 0, 0, 0, 0}},
+        {"an odd-sized chunk whose pad is the last byte", header({'j', 'u', 'n', 'k', 3, 0, 0, 0, 1, 2, 3, 0})},
+        {"an odd-sized chunk, then half a chunk header", header({'j', 'u', 'n', 'k', 1, 0, 0, 0, 9, 0, 'd', 'a'})},
+        {"just the RIFF header", header({})},
+        {"the format chunk declares 4 GiB", withSize(good, formatSize, 0xffffffffu)},
+        {"the odd chunk declares 4 GiB", withSize(good, listSize + 4, 0xffffffffu)},
+        {"the data chunk declares 4 GiB", withSize(good, dataSize + 4, 0xfffffffeu)},
+        {"the data chunk declares one frame more than it holds", withSize(good, dataSize + 4, 6)},
+        {"a format chunk too short for a format", header(shortFormat)},
+        {"data before any format", header(dataFirst)},
+        {"a format and no data", formatOnly},
+    };
+    // Every cut of a good file, the header's own bytes included.
+    for (std::size_t length = 0; length < good.size(); ++length)
+        cases.push_back({"a good file cut short", std::vector<unsigned char>(good.begin(), good.begin() + length)});
+    for (const Case& c : cases) {
+        WavSound sound;
+        EXPECT_FALSE(parseWav(c.bytes, sound)) << c.what << " (" << c.bytes.size() << " bytes)";
+        EXPECT_TRUE(sound.samples.empty()) << c.what;
+        EXPECT_EQ(sound.channels, 0) << c.what;
+    }
+    WavSound sound;
+    ASSERT_TRUE(parseWav(good, sound)) << "the uncut file the damaged ones come from";
+    EXPECT_EQ(sound.samples, (std::vector<std::int16_t>{1, 2}));
 }

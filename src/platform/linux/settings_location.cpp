@@ -12,5 +12,3 @@ std::string settingsFilePath()
     if (home == nullptr || home[0] == '\0') return "";
     return std::string(home) + "/.config/reefward/settings.ini";
 }
-
-std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }

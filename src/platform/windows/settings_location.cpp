@@ -17,15 +17,6 @@ std::string utf8Of(const std::wstring& wide)
                         nullptr);
     return narrow;
 }
-
-std::wstring wideOf(const std::string& narrow)
-{
-    if (narrow.empty()) return L"";
-    const int size = MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), wide.data(), size);
-    return wide;
-}
 }  // namespace
 
 std::string settingsFilePath()
@@ -34,5 +25,3 @@ std::string settingsFilePath()
     if (appData == nullptr || appData[0] == L'\0') return "";
     return utf8Of(std::wstring(appData) + L"\\Reefward\\settings.ini");
 }
-
-std::FILE* openForReading(const std::string& path) { return _wfopen(wideOf(path).c_str(), L"rb"); }
