@@ -45,20 +45,20 @@ float distanceGain(float distance)
     return std::exp(-depth * depth);
 }
 
-Listener listenerOf(const Camera& camera)
+Listener listenerOf(const Camera& view)
 {
-    const Vec3f towardFish = minus(camera.centre, camera.eye);
+    const Vec3f towardFish = minus(view.centre, view.eye);
     // An eye on the fish itself has no direction of its own: keep looking along -z, as at the start.
     const Vec3f forward = length(towardFish) > 0.0f ? unit(towardFish) : Vec3f{0.0f, 0.0f, -1.0f};
-    return {camera.eye, forward, camera.up};
+    return {view.eye, forward, view.up};
 }
 
-Vec3f loopPosition(Sound loop, const Camera& camera)
+Vec3f loopPosition(Sound loop, const Camera& view)
 {
     switch (loop) {
     case Sound::fountain: return vectorOf(glowFountainPlace);
     case Sound::sparks: return vectorOf(sparksPlace);
-    default: return camera.centre;
+    default: return view.centre;
     }
 }
 
@@ -69,8 +69,8 @@ float voiceGain(Sound sound, const Vec3f& position, const Listener& listener)
     return kind.gain * distanceGain(length(minus(position, listener.position)));
 }
 
-float masterGain(const Settings& settings)
+float masterGain(const Settings& chosen)
 {
-    if (settings.muted) return 0.0f;
-    return std::clamp(settings.volume, 0.0f, 1.0f);
+    if (chosen.muted) return 0.0f;
+    return std::clamp(chosen.volume, 0.0f, 1.0f);
 }

@@ -22,21 +22,21 @@ void applyMaterial(const float diffuse[4], const float ambient[4], const float s
 }  // namespace
 
 
-void drawPyramid(const Pyramid& pyramid, bool transparencyOff, int causticsPass)
+void drawPyramid(const Pyramid& given, bool transparencyOff, int causticsPass)
 {
     const auto live = [](const Wavorin::PyramidBubble& bubble) {
         return bubble.colour >= 1 && bubble.colour <= bubbleColourCount;
     };
     static std::vector<float> centres;
     centres.clear();
-    for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles)
+    for (const Wavorin::PyramidBubble& bubble : given.bubbles)
         if (live(bubble)) centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
-    const float radius = pyramid.spacing * 0.5f;
+    const float radius = given.spacing * 0.5f;
     // A bubble hidden behind the others sends no vertices; its material is still set, as the
     // caged fish takes the last bubble's.
     const std::vector<bool>& hidden = hiddenBubbles(centres, radius);
     std::size_t liveIndex = 0;
-    for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles) {
+    for (const Wavorin::PyramidBubble& bubble : given.bubbles) {
         if (!live(bubble)) continue;
         glPushMatrix();
         applyMaterial(bubbleDiffuse[bubble.colour], bubbleAmbient[bubble.colour], bubbleSpecular);
@@ -51,9 +51,9 @@ void drawPyramid(const Pyramid& pyramid, bool transparencyOff, int causticsPass)
     // The fish turns about the line from the scene origin through its own position; it keeps the
     // material of the last bubble drawn.
     glPushMatrix();
-    glRotated(pyramid.fishSpin, pyramid.fishX, pyramid.fishY, pyramid.fishZ);
-    glTranslated(pyramid.fishX, pyramid.fishY, pyramid.fishZ);
-    pyramid.cagedFishMesh.draw(pyramid.spacing, causticsPass);
+    glRotated(given.fishSpin, given.fishX, given.fishY, given.fishZ);
+    glTranslated(given.fishX, given.fishY, given.fishZ);
+    given.cagedFishMesh.draw(given.spacing, causticsPass);
     glPopMatrix();
 
     // The see-through door blends over the cage in the textured pass. The caustics pass keeps its own
@@ -69,7 +69,7 @@ void drawPyramid(const Pyramid& pyramid, bool transparencyOff, int causticsPass)
     const float doorAmbient[4] = {2.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f, 1.0f};
     applyMaterial(doorDiffuse, doorAmbient, bubbleSpecular);
     glTranslatef(trapdoorHingeX, trapdoorHingeY, trapdoorHingeZ);
-    pyramid.trapdoorMesh.draw(pyramid.spacing, causticsPass);
+    given.trapdoorMesh.draw(given.spacing, causticsPass);
     if (blendDoor) glDisable(GL_BLEND);
     glPopMatrix();
 }
