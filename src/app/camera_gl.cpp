@@ -34,10 +34,10 @@ void updateMouseLook(bool focused)
     const MouseLookStep step = nextMouseLookStep(
         glutGet(fullScreen ? GLUT_SCREEN_WIDTH : GLUT_INIT_WINDOW_WIDTH),
         glutGet(fullScreen ? GLUT_SCREEN_HEIGHT : GLUT_INIT_WINDOW_HEIGHT), glutGet(GLUT_INIT_WINDOW_WIDTH),
-        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !pausedByKey);
+        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !frameTime.pausedByKey);
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
-        warpPointer(windowWidth / 2, windowHeight / 2);
+        warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
         return;
     }
     int cursorX = 0;
@@ -45,6 +45,6 @@ void updateMouseLook(bool focused)
     // Without a readable pointer there is no offset to turn by, and nothing to warp back.
     if (!readPointerPosition(cursorX, cursorY)) return;
     // Back by the offset read rather than to the centre: a move made since the read stays for the next frame.
-    movePointerBy(windowWidth / 2 - cursorX, windowHeight / 2 - cursorY);
+    movePointerBy(windowExtent.windowWidth / 2 - cursorX, windowExtent.windowHeight / 2 - cursorY);
     turnByCursorOffset(cursorX, cursorY);
 }

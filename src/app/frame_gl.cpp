@@ -112,7 +112,7 @@ void drawFrame()
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);
         glEnable(GL_BLEND);
     }
-    stepCausticsAnimation(frameDelta);
+    stepCausticsAnimation(frameTime.frameDelta);
     drawCausticsPass();
     stepEndSequenceIfDrawn(pyramidDrawn);
     glDepthMask(GL_TRUE);
@@ -122,7 +122,7 @@ void drawFrame()
     // The frame's one time sample, here: all that moved before it moved by the previous frame's time,
     // the particles and the game's clock move by this one.
     sampleFrameTime(static_cast<float>(frameClock()));
-    countGameTime(frameDelta, pyramid.cleared);
+    countGameTime(frameTime.frameDelta, pyramid.cleared);
     advanceParticles();
     // Particles are never fogged.
     glDisable(GL_FOG);
@@ -130,7 +130,7 @@ void drawFrame()
     drawParticlePass();
     glPopMatrix();
 
-    forgetFinishedBursts(worldTimeMs);
+    forgetFinishedBursts(frameTime.worldTimeMs);
     glEnable(GL_FOG);
     glDisable(GL_TEXTURE_2D);
     // The player's aids over the finished scene, fogged like it.
@@ -158,8 +158,8 @@ void onReshape(int width, int height)
         gluPerspective(60.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 100.0);
         glMatrixMode(GL_MODELVIEW);
     }
-    windowWidth = width;
-    windowHeight = height;
+    windowExtent.windowWidth = width;
+    windowExtent.windowHeight = height;
 }
 
 void onTimer(int value)

@@ -24,16 +24,16 @@ void pressGameKey(unsigned char key, bool withCtrl, float nowMs)
     if (withCtrl) return;
     const unsigned char letter = lowerCaseLetter(key);
     const bool startKey = key == enterKey || letter == 'r';
-    if (startKey && (gameWon() || askingNewGame)) {
+    if (startKey && (gameWon() || gameCourse.askingNewGame)) {
         startNewGame(nowMs);
     } else if (startKey) {
-        askingNewGame = true;
-    } else if (askingNewGame && letter == 'y') {
+        gameCourse.askingNewGame = true;
+    } else if (gameCourse.askingNewGame && letter == 'y') {
         startNewGame(nowMs);
-    } else if (askingNewGame && letter == 'n') {
-        askingNewGame = false;
+    } else if (gameCourse.askingNewGame && letter == 'n') {
+        gameCourse.askingNewGame = false;
     } else if (letter == 'p') {
-        setPausedByKey(!pausedByKey, nowMs);
+        setPausedByKey(!frameTime.pausedByKey, nowMs);
     }
 }
 
@@ -47,7 +47,7 @@ void answerDropClick(float nowMs)
         return;
     }
     // A group that goes is seen going, and heard.
-    burstWhereEmptied(drop.before, pyramid.bubbles, drop.colour, worldTimeMs);
+    burstWhereEmptied(drop.before, pyramid.bubbles, drop.colour, frameTime.worldTimeMs);
     playSound(Sound::drop, drop.landed);
     if (drop.vanished > 0) playSound(vanishSound(drop.vanished), drop.landed);
     if (drop.clearedNow) playPyramidCleared(pyramid.cagedFishPlace());
@@ -57,7 +57,7 @@ void answerDropClick(float nowMs)
     hideDropMissCue();
 }
 
-void toggleControls() { showControls = !showControls; }
+void toggleControls() { gameCourse.showControls = !gameCourse.showControls; }
 
 void startNewGame(float nowMs)
 {
@@ -72,8 +72,8 @@ void startNewGame(float nowMs)
     restartFishAnimation();
     restartCaustics();
     session = GameSession{};
-    showControls = false;
-    askingNewGame = false;
+    gameCourse.showControls = false;
+    gameCourse.askingNewGame = false;
     hideDropMissCue();
     setPausedByKey(false, nowMs);
     restartFrameClock(nowMs);

@@ -53,11 +53,11 @@ void onSpecialKey(int code, int, int)
 void onMouse(int button, int state, int x, int y)
 {
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
-    warpPointer(windowWidth / 2, windowHeight / 2);
+    warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     if (carryBubble.carried)
-        answerDropClick(lastFrameTime);
+        answerDropClick(frameTime.lastFrameTime);
     else
-        pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
+        pickAt(x, windowExtent.windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
 }
 
 void onWindowMoved(int, int) { restartMouseLook(); }

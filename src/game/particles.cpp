@@ -71,7 +71,7 @@ void emit(ParticleSystem& emitter)
 
 void updateParticles(ParticleSystem& emitter)
 {
-    const float dt = frameDelta;
+    const float dt = frameTime.frameDelta;
     emitter.emitterTime += dt;
 
     Particle** link = &emitter.activeList;

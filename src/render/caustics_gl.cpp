@@ -25,7 +25,7 @@ void drawCausticsPass()
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_2D);
 
-    glBindTexture(GL_TEXTURE_2D, causticTextures[causticsFrame]);
+    glBindTexture(GL_TEXTURE_2D, causticTextures[causticsAnimation.causticsFrame]);
     drawScene(1);
 
     // The planes stay loaded on purpose: the terrain's own texture generation reuses them.

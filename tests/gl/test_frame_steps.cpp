@@ -40,7 +40,7 @@ protected:
         restartCaustics();
         pyramid.endSequence = true;
         pyramid.trapdoorAngle = 0;
-        frameDelta = 0.1f;
+        frameTime.frameDelta = 0.1f;
         focused = windowHasFocus();
         drawFrame();
     }
@@ -59,9 +59,9 @@ TEST_F(FrameSteps, ThreeEndStepsAFrameNoneWhileThePyramidIsCulledAndTheAnimation
         if (!focused) GTEST_SKIP() << "the test window has no keyboard focus: the world stands still";
         EXPECT_EQ(pyramid.trapdoorAngle, atPyramid ? 3 : 0);
         // Two textured passes at 8 units a second by the previous frame's 0.1 s.
-        EXPECT_FLOAT_EQ(fishFrameTimer, 1.6f);
+        EXPECT_FLOAT_EQ(fishAnimation.fishFrameTimer, 1.6f);
         // One caustics step at 10 units a second.
-        EXPECT_FLOAT_EQ(causticsTimer, 1.0f);
+        EXPECT_FLOAT_EQ(causticsAnimation.causticsTimer, 1.0f);
     }
 }
 }  // namespace
