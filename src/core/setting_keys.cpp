@@ -343,10 +343,10 @@ const SettingKey* findSettingKey(const std::string& name)
     return nullptr;
 }
 
-void resetSetting(const SettingKey& key, Settings& settings)
+void resetSetting(const SettingKey& key, Settings& chosen)
 {
     const Settings defaults;
-    key.read(key.show(defaults), settings);
+    key.read(key.show(defaults), chosen);
 }
 
 bool readSwitch(const std::string& text, bool& value)

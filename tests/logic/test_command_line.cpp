@@ -141,17 +141,17 @@ TEST(CommandLine, ReadsGoodLinesAndRefusesBadOnes)
 
 TEST(CommandLine, OverridesTheSettingsFileKeyByKey)
 {
-    Settings settings;
+    Settings chosen;
     ASSERT_TRUE(readSettingsText("window = windowed\nwindow-size = 640x480\ntext-scale = 2\nmultisampling = no\n",
-                                 "settings.ini", settings)
+                                 "settings.ini", chosen)
                     .empty());
-    const CommandLine line = parseCommandLine({"--fullscreen", "--multisampling", "--mouse-sensitivity=3"}, settings);
+    const CommandLine line = parseCommandLine({"--fullscreen", "--multisampling", "--mouse-sensitivity=3"}, chosen);
     ASSERT_EQ(line.action, CommandLineAction::play);
     Settings expected;
     expected.windowSize = {640, 480};  // from the file: the command line names only the mode
     expected.textScale = 2.0f;         // from the file
     expected.mouseSensitivity = 3.0f;  // from the command line, as are the mode and multisampling
-    EXPECT_EQ(settingsAsShown(settings), settingsAsShown(expected)) << "file then command line";
+    EXPECT_EQ(settingsAsShown(chosen), settingsAsShown(expected)) << "file then command line";
 }
 
 TEST(CommandLine, EveryOptionOfTheHelpIsUnderstood)
@@ -164,8 +164,8 @@ TEST(CommandLine, EveryOptionOfTheHelpIsUnderstood)
         const std::string written = key.isSwitch ? std::string("--[no-]") + key.name : std::string("--") + key.name + "=";
         EXPECT_NE(help.find(written), std::string::npos) << key.name << " is missing from the help";
         // Its option is one the parser takes, with a good value.
-        Settings settings;
-        EXPECT_EQ(parseCommandLine({std::string("--") + key.name + "=" + key.show(Settings{})}, settings).action,
+        Settings chosen;
+        EXPECT_EQ(parseCommandLine({std::string("--") + key.name + "=" + key.show(Settings{})}, chosen).action,
                   CommandLineAction::play)
             << key.name;
     }

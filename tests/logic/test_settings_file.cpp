@@ -141,9 +141,9 @@ TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
     for (const BadValue& c : cases) {
         const SettingKey* key = findSettingKey(c.key);
         ASSERT_NE(key, nullptr) << c.key;
-        Settings settings;
-        EXPECT_FALSE(key->read(c.value, settings)) << c.key << " = " << c.value;
-        EXPECT_EQ(settingsAsShown(settings), settingsAsShown(Settings{})) << c.key << " = " << c.value << " changed a setting";
+        Settings chosen;
+        EXPECT_FALSE(key->read(c.value, chosen)) << c.key << " = " << c.value;
+        EXPECT_EQ(settingsAsShown(chosen), settingsAsShown(Settings{})) << c.key << " = " << c.value << " changed a setting";
     }
 }
 
@@ -170,17 +170,17 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
     // The complaint names the default it shows, and a bad value goes back to the default through it.
     for (int i = 0; i < settingKeyCount; ++i) {
         const SettingKey& key = settingKeys[i];
-        Settings settings = changed;
-        EXPECT_TRUE(key.read(key.show(Settings{}), settings)) << key.name;
+        Settings chosen = changed;
+        EXPECT_TRUE(key.read(key.show(Settings{}), chosen)) << key.name;
         Settings reset = changed;
         resetSetting(key, reset);
-        EXPECT_EQ(settingsAsShown(settings), settingsAsShown(reset)) << key.name;
+        EXPECT_EQ(settingsAsShown(chosen), settingsAsShown(reset)) << key.name;
         // The key's own setting changed back, and only that one.
-        EXPECT_NE(settingsAsShown(settings), settingsAsShown(changed)) << key.name << " did not write its setting";
-        EXPECT_EQ(key.show(settings), key.show(Settings{})) << key.name;
+        EXPECT_NE(settingsAsShown(chosen), settingsAsShown(changed)) << key.name << " did not write its setting";
+        EXPECT_EQ(key.show(chosen), key.show(Settings{})) << key.name;
         for (int other = 0; other < settingKeyCount; ++other) {
             if (other == i) continue;
-            EXPECT_EQ(settingKeys[other].show(settings), settingKeys[other].show(changed)) << key.name;
+            EXPECT_EQ(settingKeys[other].show(chosen), settingKeys[other].show(changed)) << key.name;
         }
     }
 }
@@ -189,22 +189,22 @@ TEST(SettingsFile, AMissingOrUnreadableFileIsNoFile)
 {
     const std::filesystem::path made = makeFreshFolder("reefward-settings-");
     const std::string folder = made.string();
-    Settings settings;
-    EXPECT_TRUE(readSettingsFile(folder + "/none.ini", settings).empty());
-    EXPECT_TRUE(readSettingsFile("", settings).empty());
+    Settings chosen;
+    EXPECT_TRUE(readSettingsFile(folder + "/none.ini", chosen).empty());
+    EXPECT_TRUE(readSettingsFile("", chosen).empty());
     // A folder where the file should be opens on some systems and fails on reading.
-    EXPECT_TRUE(readSettingsFile(folder, settings).empty());
-    EXPECT_EQ(settingsAsShown(settings), settingsAsShown(Settings{}));
+    EXPECT_TRUE(readSettingsFile(folder, chosen).empty());
+    EXPECT_EQ(settingsAsShown(chosen), settingsAsShown(Settings{}));
 
     const std::string path = folder + "/settings.ini";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("text-scale = 3\ntext-scale = huge\n", file);
     std::fclose(file);
-    const std::vector<std::string> complaints = readSettingsFile(path, settings);
+    const std::vector<std::string> complaints = readSettingsFile(path, chosen);
     ASSERT_EQ(complaints.size(), 1u);
     EXPECT_EQ(complaints[0], path + ":2: text-scale: 'huge' is not a number from 0.5 to 4; the default, 1, is used");
-    EXPECT_EQ(settings.textScale, 1.0f);
+    EXPECT_EQ(chosen.textScale, 1.0f);
     std::filesystem::remove_all(made);
 }
 
@@ -321,16 +321,16 @@ TEST(SettingsFile, FilesOfTheWrongKindOrSizeAreNotRead)
         }
     }
     for (const PathCase& c : cases) {
-        Settings settings;
-        EXPECT_EQ(readSettingsFile(c.path, settings), c.complaints) << c.path;
-        EXPECT_EQ(settings.textScale, c.textScale) << c.path;
+        Settings chosen;
+        EXPECT_EQ(readSettingsFile(c.path, chosen), c.complaints) << c.path;
+        EXPECT_EQ(chosen.textScale, c.textScale) << c.path;
     }
 #ifndef _WIN32
     // A path holding a newline (no Windows name can) is echoed escaped.
     const std::string strange = folder + "/two\nlines.ini";
     writeFile(strange, "volume = 2\n");
-    Settings settings;
-    EXPECT_EQ(readSettingsFile(strange, settings),
+    Settings chosen;
+    EXPECT_EQ(readSettingsFile(strange, chosen),
               std::vector<std::string>{folder + "/two\\nlines.ini:1: volume: '2' is not a number from 0 to 1; the "
                                                 "default, 1, is used"});
 #endif

@@ -46,15 +46,15 @@ constexpr int settingValueCount = settingsMemberCount - 1 + gameRulesMemberCount
 }  // namespace whole_settings
 
 // One "name = value" line per key, then the display toggles: equal lists are equal settings.
-inline std::vector<std::string> settingsAsShown(const Settings& settings)
+inline std::vector<std::string> settingsAsShown(const Settings& chosen)
 {
     std::vector<std::string> shown;
     for (int i = 0; i < settingKeyCount; ++i)
-        shown.push_back(std::string(settingKeys[i].name) + " = " + settingKeys[i].show(settings));
+        shown.push_back(std::string(settingKeys[i].name) + " = " + settingKeys[i].show(chosen));
     const auto toggle = [&shown](const char* name, bool on) { shown.push_back(std::string(name) + (on ? " on" : " off")); };
-    toggle("showFrameRate", settings.showFrameRate);
-    toggle("wireframe", settings.wireframe);
-    toggle("frustumCulling", settings.frustumCulling);
-    toggle("transparencyOff", settings.transparencyOff);
+    toggle("showFrameRate", chosen.showFrameRate);
+    toggle("wireframe", chosen.wireframe);
+    toggle("frustumCulling", chosen.frustumCulling);
+    toggle("transparencyOff", chosen.transparencyOff);
     return shown;
 }
