@@ -529,9 +529,10 @@ class Game:
         """Output with the line ends the tests expect: the Windows runtime ends its lines with CR LF."""
         return text.replace("\r\n", "\n") if self.wine else text
 
-    def wait_for_output(self, text, timeout=60, step="output"):
+    def wait_for_output(self, text, timeout=60, step="output", since=0):
+        """Waits for text in standard output past its first `since` characters."""
         deadline = time.time() + timeout
-        while text not in self.output():
+        while text not in self.output()[since:]:
             if self.process.poll() is not None:
                 fail(step, f"game exited with {self.process.returncode} before printing {text!r}; "
                            f"stdout: {self.output()!r} stderr: {self.stderr()[-2000:]!r}")

@@ -557,8 +557,8 @@ def play_steps(game, play, still):
     # The bubble is free again, off the pyramid: the next click is a pick, and out of reach.
     printed = len(game.output())
     game.click(1)
-    game.wait_for_output(" hits\n", timeout=30, step="pick after drop")
-    time.sleep(0.5)
+    # A pick prints its count, its records and any take together, with one flush.
+    game.wait_for_output(" hits\n", timeout=30, step="pick after drop", since=printed)
     if "TAKE" in game.output()[printed:]:
         play.fail("pick after drop", "the new free bubble was taken from above the pyramid")
 
