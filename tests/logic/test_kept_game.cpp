@@ -323,9 +323,16 @@ TEST(KeptFile, ReadsARegularFileWithinItsSizeAndNothingElse)
     std::filesystem::remove_all(folder);
 }
 
-#ifndef _WIN32
-TEST(DataFolder, IsTheXdgDataHomeOrTheLocalShareFolder)
+TEST(DataFolder, IsWhereTheSystemKeepsThePlayersData)
 {
+#ifdef _WIN32
+    // Windows keeps the player's files in the roaming application-data folder.
+    const char* const savedAppData = std::getenv("APPDATA");
+    const std::string keptAppData = savedAppData ? savedAppData : "";
+    _putenv_s("APPDATA", "C:\\Users\\me\\AppData\\Roaming");
+    EXPECT_EQ(dataFolderPath(), "C:\\Users\\me\\AppData\\Roaming\\Reefward\\");
+    _putenv_s("APPDATA", keptAppData.c_str());
+#else
     const char* const savedData = std::getenv("XDG_DATA_HOME");
     const char* const savedHome = std::getenv("HOME");
     const std::string keptData = savedData ? savedData : "", keptHome = savedHome ? savedHome : "";
@@ -351,6 +358,6 @@ TEST(DataFolder, IsTheXdgDataHomeOrTheLocalShareFolder)
     }
     if (savedData != nullptr) setenv("XDG_DATA_HOME", keptData.c_str(), 1); else unsetenv("XDG_DATA_HOME");
     setenv("HOME", keptHome.c_str(), 1);
-}
 #endif
+}
 }  // namespace
