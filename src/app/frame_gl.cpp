@@ -2,6 +2,7 @@
 #include "app/frame.h"
 
 #include "app/camera.h"
+#include "app/pad_play.h"
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "core/frame_clock.h"
@@ -69,6 +70,7 @@ void drawFrame()
     glLoadIdentity();
     updateMouseLook();
     updateMovement();
+    moveByGamepadSticks();
     // The ears follow the eye that this frame's picture is seen from; a stopped world is silent but for the sea.
     updateSound(camera, settings, worldStopped());
     gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
@@ -117,7 +119,12 @@ void drawFrame()
     if (!pickFrame) glutSwapBuffers();
 }
 
-void onDisplay() { drawFrame(); }
+void onDisplay()
+{
+    // Between frames, as the other input callbacks run: the pad's A may run a pick frame.
+    readGamepad();
+    drawFrame();
+}
 
 void onReshape(int width, int height)
 {

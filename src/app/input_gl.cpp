@@ -54,6 +54,11 @@ void onMouse(int button, int state, int x, int y)
 {
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowWidth / 2, windowHeight / 2);
+    takeOrDropAt(x, y);
+}
+
+void takeOrDropAt(int x, int y)
+{
     if (carryBubble.carried) {
         dropCarriedBubble();
         // Still carried: no column below the fish took it, and the player is told why.

@@ -39,3 +39,13 @@ PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& set
     look.up = settings.invertVerticalLook ? -up : up;
     return look;
 }
+
+PadPresses padPresses(const GamepadState& before, const GamepadState& now)
+{
+    PadPresses presses;
+    if (!before.connected || !now.connected) return presses;
+    presses.a = now.buttonA && !before.buttonA;
+    presses.start = now.start && !before.start;
+    presses.back = now.back && !before.back;
+    return presses;
+}

@@ -27,3 +27,12 @@ struct PadLook {
     float up = 0.0f;
 };
 PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& settings);
+
+// The buttons pressed since the frame before: down now and up then. A pad just taken up presses
+// nothing (a button held as it is plugged in was not pressed at the game), nor does one let go.
+struct PadPresses {
+    bool a = false;
+    bool start = false;
+    bool back = false;
+};
+PadPresses padPresses(const GamepadState& before, const GamepadState& now);

@@ -44,6 +44,10 @@ const ControlLine controlLines[controlLineCount] = {
     {"F3", "wireframe"},
     {"F8", "view-frustum culling of the scenery"},
     {"F9", "transparency off (caustics, particles, mirror and trapdoor drawn without blending)"},
+    {"pad left stick", "swim and turn as W / S and A / D; a small push swims slowly"},
+    {"pad right stick", "look around as the mouse does"},
+    {"pad A", "take or drop as a left click at the screen centre"},
+    {"pad Start / Back", "pause as P / show or hide these controls as F1"},
     {"Escape", "quit"},
 };
 const char* const controlsTitle = "Controls (F1 hides them)";
