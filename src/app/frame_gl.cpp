@@ -3,6 +3,7 @@
 
 #include "app/camera.h"
 #include "app/pad_play.h"
+#include "app/screenshot_key.h"
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "core/frame_clock.h"
@@ -16,6 +17,7 @@
 #include "render/overlay.h"
 #include "render/reflection.h"
 #include "render/scene.h"
+#include "render/screenshot_note.h"
 #include "render/selection.h"
 
 #include <GL/freeglut.h>
@@ -111,12 +113,16 @@ void drawFrame()
     drawAids();
     glPopMatrix();
     glPushMatrix();
+    drawingScreenshotFrame = screenshotWanted() && !pickFrame;
     drawOverlay();
+    drawingScreenshotFrame = false;
     glPopMatrix();
     glEnable(GL_TEXTURE_2D);
 
     // A pick frame draws nothing: there is no new picture to present.
-    if (!pickFrame) glutSwapBuffers();
+    if (pickFrame) return;
+    saveWantedScreenshot();
+    glutSwapBuffers();
 }
 
 void onDisplay()

@@ -6,6 +6,7 @@
 #include "app/game_flow.h"
 #include "app/keytable.h"
 #include "app/picking.h"
+#include "app/screenshot_key.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "platform/pointer.h"
@@ -36,6 +37,11 @@ void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key, ctrlDown())
 
 void onSpecialKey(int code, int, int)
 {
+    // Keys that act at once and set no entry: the characters sharing their entries stay as they are.
+    if (code == GLUT_KEY_F12) {
+        askForScreenshot();
+        return;
+    }
     const int value = toggleSpecialKey(code);
     if (code == GLUT_KEY_F1) toggleControls();
     if (code != GLUT_KEY_F3 || value < 0) return;

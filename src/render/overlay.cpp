@@ -44,10 +44,9 @@ const ControlLine controlLines[controlLineCount] = {
     {"F3", "wireframe"},
     {"F8", "view-frustum culling of the scenery"},
     {"F9", "transparency off (caustics, particles, mirror and trapdoor drawn without blending)"},
-    {"pad left stick", "swim and turn as W / S and A / D; a small push swims slowly"},
-    {"pad right stick", "look around as the mouse does"},
-    {"pad A", "take or drop as a left click at the screen centre"},
-    {"pad Start / Back", "pause as P / show or hide these controls as F1"},
+    {"F12", "screenshot into the pictures folder"},
+    {"pad sticks", "left: swim and turn as W / S and A / D; right: look as the mouse"},
+    {"pad A / Start / Back", "take or drop at the centre as a click / pause as P / these controls as F1"},
     {"Escape", "quit"},
 };
 const char* const controlsTitle = "Controls (F1 hides them)";

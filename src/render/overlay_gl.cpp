@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "game/pyramid.h"
 #include "game/session.h"
+#include "render/screenshot_note.h"
 #include "render/selection.h"
 #include "render/stroke_font.h"
 
@@ -117,6 +118,8 @@ OverlayContent currentContent()
         content.messages.emplace_back(pausedByKeyText);
     else if (pausedByFocus)
         content.messages.emplace_back(pausedByFocusText);
+    const std::string note = drawingScreenshotFrame ? "" : screenshotNoteAt(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
+    if (!note.empty()) content.messages.push_back(note);
     return content;
 }
 
@@ -177,7 +180,7 @@ void drawOverlay()
     beginOverlayProjection();
 
     TextBatch batch;
-    if (showControls) {
+    if (showControls && !drawingScreenshotFrame) {
         // The controls alone over the dimmed picture: the other lines would run into the table.
         darkenScreen();
         addControls(batch);
