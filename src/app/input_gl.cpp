@@ -3,6 +3,7 @@
 
 #include "app/camera.h"
 #include "app/frame.h"
+#include "app/full_screen_key.h"
 #include "app/game_flow.h"
 #include "app/keytable.h"
 #include "app/picking.h"
@@ -19,8 +20,11 @@
 namespace {
 constexpr int gameWindow = 1;
 
+constexpr unsigned char enterKey = 13;
+
 // Only valid inside a keyboard callback: tells Ctrl+I from Tab, Ctrl+H from Backspace, Ctrl+M from Enter.
 bool ctrlDown() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
+bool altDown() { return (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0; }
 }  // namespace
 
 void onKeyDown(unsigned char key, int, int)
@@ -28,6 +32,11 @@ void onKeyDown(unsigned char key, int, int)
     if (key == escapeKey) {
         glutDestroyWindow(gameWindow);
         std::exit(0);
+    }
+    // Alt+Enter switches full screen and is not also Enter's new game.
+    if (key == enterKey && altDown()) {
+        toggleFullScreen();
+        return;
     }
     pressGameKey(key, ctrlDown(), static_cast<float>(frameClock()));
     pressCharacterKey(key, ctrlDown());
@@ -40,6 +49,10 @@ void onSpecialKey(int code, int, int)
     // Keys that act at once and set no entry: the characters sharing their entries stay as they are.
     if (code == GLUT_KEY_F12) {
         askForScreenshot();
+        return;
+    }
+    if (code == GLUT_KEY_F11) {
+        toggleFullScreen();
         return;
     }
     const int value = toggleSpecialKey(code);

@@ -44,9 +44,9 @@ const ControlLine controlLines[controlLineCount] = {
     {"F3", "wireframe"},
     {"F8", "view-frustum culling of the scenery"},
     {"F9", "transparency off (caustics, particles, mirror and trapdoor drawn without blending)"},
-    {"F12", "screenshot into the pictures folder"},
+    {"F11 / F12", "full screen or window (Alt+Enter too) / a screenshot"},
     {"pad sticks", "left: swim and turn as W / S and A / D; right: look as the mouse"},
-    {"pad A / Start / Back", "take or drop at the centre as a click / pause as P / these controls as F1"},
+    {"pad buttons", "A: take or drop as a click; Start: pause as P; Back: these controls"},
     {"Escape", "quit"},
 };
 const char* const controlsTitle = "Controls (F1 hides them)";
