@@ -17,7 +17,7 @@
 #include "render/overlay.h"
 #include "render/reflection.h"
 #include "render/scene.h"
-#include "render/screenshot_note.h"
+#include "render/overlay_note.h"
 #include "render/selection.h"
 
 #include <GL/freeglut.h>

@@ -6,6 +6,7 @@
 #include "app/full_screen_key.h"
 #include "app/game_flow.h"
 #include "app/keytable.h"
+#include "app/options_keys.h"
 #include "app/picking.h"
 #include "app/screenshot_key.h"
 #include "core/frame_clock.h"
@@ -38,6 +39,11 @@ void onKeyDown(unsigned char key, int, int)
         toggleFullScreen();
         return;
     }
+    // The options screen takes Enter to change; the game's keys wait until it closes.
+    if (optionsScreenOpen()) {
+        if (key == enterKey && !ctrlDown()) changeInOptions(1);
+        return;
+    }
     pressGameKey(key, ctrlDown(), static_cast<float>(frameClock()));
     pressCharacterKey(key, ctrlDown());
 }
@@ -53,6 +59,16 @@ void onSpecialKey(int code, int, int)
     }
     if (code == GLUT_KEY_F11) {
         toggleFullScreen();
+        return;
+    }
+    if (code == GLUT_KEY_F10) {
+        toggleOptionsScreen(static_cast<float>(frameClock()));
+        return;
+    }
+    if (optionsScreenOpen()) {
+        // The arrows move about the screen and toggle nothing of the game's.
+        if (code == GLUT_KEY_UP || code == GLUT_KEY_DOWN) moveInOptions(code == GLUT_KEY_UP ? -1 : 1);
+        if (code == GLUT_KEY_LEFT || code == GLUT_KEY_RIGHT) changeInOptions(code == GLUT_KEY_LEFT ? -1 : 1);
         return;
     }
     const int value = toggleSpecialKey(code);

@@ -5,6 +5,7 @@
 #include "app/frame.h"
 #include "app/game_flow.h"
 #include "app/input.h"
+#include "app/options_keys.h"
 #include "core/frame_clock.h"
 #include "core/pad_mapping.h"
 #include "core/settings.h"
@@ -20,7 +21,12 @@ void readGamepad()
     const GamepadState now = pollGamepad();
     if (now.connected != lastPoll.connected) writeTestEvent(now.connected ? "gamepad taken up" : "gamepad let go");
     const PadPresses presses = padPresses(lastPoll, now);
+    const PadNudges nudges = padNudges(lastPoll, now);
     lastPoll = now;
+    if (optionsScreenOpen()) {
+        padInOptions(nudges, presses, static_cast<float>(frameClock()));
+        return;
+    }
     if (presses.start) pressGameKey('p', false, static_cast<float>(frameClock()));
     if (presses.back) toggleControls();
     // A click counts only while mouse look turns (the focus, no pause): so does the button.

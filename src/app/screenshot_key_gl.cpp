@@ -5,7 +5,7 @@
 #include "core/frame_clock.h"
 #include "platform/pictures_folder.h"
 #include "platform/test_events.h"
-#include "render/screenshot_note.h"
+#include "render/overlay_note.h"
 
 #include <GL/freeglut.h>
 
@@ -41,5 +41,5 @@ void saveWantedScreenshot()
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     writeTestEvent(line.c_str());
-    showScreenshotNote(line, static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
+    showOverlayNote(line, static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
 }

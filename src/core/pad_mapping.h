@@ -36,3 +36,11 @@ struct PadPresses {
     bool back = false;
 };
 PadPresses padPresses(const GamepadState& before, const GamepadState& now);
+
+// The left stick as arrow keys, for moving about a screen: pushed past half way (from within it)
+// it steps once, up as -1 row and down as +1, right as +1 value and left as -1.
+struct PadNudges {
+    int rows = 0;
+    int change = 0;
+};
+PadNudges padNudges(const GamepadState& before, const GamepadState& now);

@@ -6,7 +6,8 @@
 #include "core/settings.h"
 #include "game/pyramid.h"
 #include "game/session.h"
-#include "render/screenshot_note.h"
+#include "render/options_view.h"
+#include "render/overlay_note.h"
 #include "render/selection.h"
 #include "render/stroke_font.h"
 
@@ -118,7 +119,7 @@ OverlayContent currentContent()
         content.messages.emplace_back(pausedByKeyText);
     else if (pausedByFocus)
         content.messages.emplace_back(pausedByFocusText);
-    const std::string note = drawingScreenshotFrame ? "" : screenshotNoteAt(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
+    const std::string note = drawingScreenshotFrame ? "" : overlayNoteAt(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
     if (!note.empty()) content.messages.push_back(note);
     return content;
 }
@@ -180,7 +181,13 @@ void drawOverlay()
     beginOverlayProjection();
 
     TextBatch batch;
-    if (showControls && !drawingScreenshotFrame) {
+    if (optionsView.open && !drawingScreenshotFrame) {
+        // The options alone over the dimmed picture, as the controls.
+        darkenScreen();
+        const OverlayLayout layout = layOutOptions(windowWidth, windowHeight, optionsView.screen);
+        for (const OverlayLine& line : layout.lines)
+            addText(batch, line.text.c_str(), line.x, line.baselineY, line.colour, layout.size);
+    } else if (showControls && !drawingScreenshotFrame) {
         // The controls alone over the dimmed picture: the other lines would run into the table.
         darkenScreen();
         addControls(batch);
