@@ -73,7 +73,9 @@ void toggleOptionsScreen(float nowMs)
 
 void moveInOptions(int rows)
 {
-    if (optionsView.open) moveOptionsSelection(optionsView.screen, rows);
+    if (!optionsView.open) return;
+    moveOptionsSelection(optionsView.screen, rows);
+    writeTestEvent((std::string("options on ") + settingKeys[optionsView.screen.selected].name).c_str());
 }
 
 void changeInOptions(int direction)
@@ -81,6 +83,8 @@ void changeInOptions(int direction)
     if (!optionsView.open) return;
     changeSelectedOption(optionsView.screen, direction);
     applyNow();
+    const SettingKey& key = settingKeys[optionsView.screen.selected];
+    writeTestEvent((std::string("options ") + key.name + " = " + key.show(optionsView.screen.chosen)).c_str());
 }
 
 void padInOptions(const PadNudges& nudges, const PadPresses& presses, float nowMs)

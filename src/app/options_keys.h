@@ -14,9 +14,10 @@ bool optionsScreenOpen();
 // game go on as it was (still paused if P had paused it). Tells the tests' channel "options open",
 // then "options closed" and "settings saved" or why not.
 void toggleOptionsScreen(float nowMs);
-// Up (-1) or down (+1) the rows, wrapping round.
+// Up (-1) or down (+1) the rows, wrapping round; tells the tests' channel "options on NAME".
 void moveInOptions(int rows);
 // The selected setting's value stepped right (+1) or left (-1); one that can apply at once does.
+// Tells the tests' channel "options NAME = VALUE".
 void changeInOptions(int direction);
 // The pad while the screen is open: the left stick steps through rows and values, A changes as
 // Enter, Back closes.

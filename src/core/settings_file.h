@@ -1,4 +1,5 @@
-// The settings file: "key = value" lines, every key optional, read once at start and never written.
+// The settings file: "key = value" lines, every key optional, read once at start; the options screen
+// saves into it (core/settings_save.h).
 #pragma once
 
 #include "core/settings.h"

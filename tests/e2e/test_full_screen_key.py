@@ -49,7 +49,9 @@ def test_f11_and_alt_enter_switch_with_mouse_look_in_both(binary):
 
         switch(game, "F11", "windowed", "F11")
         box = wait_for_window(game, (800, 600), "F11 to the window")
-        if box[:2] != ((WIDTH - 800) // 2, (HEIGHT - 600) // 2):
+        # Under wine the frame Windows draws around the window is what is centred.
+        slack = 32 if game.wine else 0
+        if not (0 <= box[0] - (WIDTH - 800) // 2 <= slack and 0 <= box[1] - (HEIGHT - 600) // 2 <= slack):
             fail("F11", f"the window is not centred: {box}")
         mouse_look_turns(game, box, "window")
 
