@@ -36,9 +36,13 @@ bool clickCounts();
 // As at launch.
 void resetMouseLook();
 
-// Reads the pointer, warps it back to the window centre and turns by the offset. Without the
-// keyboard focus it turns nothing and lets go of every held key.
-void updateMouseLook();
+// The keyboard is the game's only with the focus: the movement keys held at their places, or, without
+// the focus, every held key let go and the world stopped at nowMs. Gives whether the window has the
+// focus.
+bool followWindowFocus(float nowMs);
+// With the focus (as followWindowFocus found it): reads the pointer, warps it back to the window
+// centre and turns by the offset.
+void updateMouseLook(bool focused);
 void updateMovement();
 // The swim and turn keys' work at shares of their speeds (-1 to 1 each: forwards and right are
 // positive), with the same probes; nothing while the world stands still.

@@ -88,21 +88,16 @@ void onSpecialKey(int code, int, int)
 void onMouse(int button, int state, int x, int y)
 {
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
-    warpPointer(windowWidth / 2, windowHeight / 2);
+    warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     takeOrDropAt(x, y);
 }
 
 void takeOrDropAt(int x, int y)
 {
-    if (carryBubble.carried) {
-        dropCarriedBubble();
-        // Still carried: no column below the fish took it, and the player is told why.
-        if (carryBubble.carried)
-            showDropMissCue(lastFrameTime);
-        else
-            hideDropMissCue();
-    } else
-        pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
+    if (carryBubble.carried)
+        answerDropClick(frameTime.lastFrameTime);
+    else
+        pickAt(x, windowExtent.windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
 }
 
 void onWindowMoved(int, int) { restartMouseLook(); }

@@ -58,7 +58,7 @@ void toggleOptionsScreen(float nowMs)
     if (!optionsView.open) {
         optionsView.screen = openOptionsScreen(settings);
         optionsView.open = true;
-        pausedBeforeOpening = pausedByKey;
+        pausedBeforeOpening = frameTime.pausedByKey;
         setPausedByKey(true, nowMs);
         writeTestEvent("options open");
         return;

@@ -30,7 +30,7 @@ void readGamepad()
     if (presses.start) pressGameKey('p', false, static_cast<float>(frameClock()));
     if (presses.back) toggleControls();
     // A click counts only while mouse look turns (the focus, no pause): so does the button.
-    if (presses.a && clickCounts()) takeOrDropAt(windowWidth / 2, windowHeight / 2);
+    if (presses.a && clickCounts()) takeOrDropAt(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
 }
 
 void moveByGamepadSticks()
@@ -38,6 +38,6 @@ void moveByGamepadSticks()
     if (!lastPoll.connected || worldStopped()) return;
     const PadMove move = padMove(lastPoll);
     swimAndTurnByShares(move.swim, move.turn);
-    const PadLook look = padLook(lastPoll, frameDelta, settings);
+    const PadLook look = padLook(lastPoll, frameTime.frameDelta, settings);
     turnView(look.left, look.up);
 }

@@ -25,11 +25,11 @@ void saveWantedScreenshot()
 {
     if (!wanted) return;
     wanted = false;
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(windowWidth) * static_cast<std::size_t>(windowHeight) * 3);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(windowExtent.windowWidth) * static_cast<std::size_t>(windowExtent.windowHeight) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // The finished frame just before it is shown; the front buffer holds nothing to rely on.
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, windowExtent.windowWidth, windowExtent.windowHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
@@ -37,7 +37,7 @@ void saveWantedScreenshot()
 #else
     localtime_r(&now, &local);
 #endif
-    const std::string line = saveScreenshot(picturesFolder(), local, windowWidth, windowHeight, rgb.data());
+    const std::string line = saveScreenshot(picturesFolder(), local, windowExtent.windowWidth, windowExtent.windowHeight, rgb.data());
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     writeTestEvent(line.c_str());

@@ -10,6 +10,15 @@ struct GameSession {
 
 extern GameSession session;
 
+// What the player is asked or shown besides the game itself: the controls screen (F1) and the
+// question before a new game is started in the middle of one. Written by the game's course
+// (app/game_flow.cpp) only; the overlay shows it.
+struct GameCourse {
+    bool showControls = false;
+    bool askingNewGame = false;
+};
+extern GameCourse gameCourse;
+
 // The pyramid is cleared and the end sequence has freed the caged fish.
 bool gameWon();
 

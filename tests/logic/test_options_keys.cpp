@@ -132,7 +132,7 @@ TEST_F(OptionsKeys, APauseByPOutlastsTheScreenAndARefusedFileIsLeftAlone)
     changeInOptions(1);
     EXPECT_TRUE(settings.muted);
     toggleOptionsScreen(200.0f);
-    EXPECT_TRUE(pausedByKey) << "paused with P before, paused after";
+    EXPECT_TRUE(frameTime.pausedByKey) << "paused with P before, paused after";
     EXPECT_EQ(textOf(path), "# my settings\nvolume = 1   # loud\n\nfrobnicate = 3\n");
 }
 
@@ -180,9 +180,10 @@ TEST(OptionsLayout, FitsEveryCommonWindow)
                 << what << ": " << line.text;
             EXPECT_GE(line.baselineY - inkAbove(layout.size), 0.0f) << what << ": " << line.text;
             EXPECT_LE(line.baselineY + inkBelow(layout.size), static_cast<float>(window[1])) << what << ": " << line.text;
-            if (i + 1 < layout.lines.size() && layout.lines[i + 1].baselineY == line.baselineY)
+            if (i + 1 < layout.lines.size() && layout.lines[i + 1].baselineY == line.baselineY) {
                 EXPECT_LT(line.x + overlayTextWidth(line.text.c_str(), layout.size), layout.lines[i + 1].x)
                     << what << ": " << line.text;
+            }
         }
     }
 }
