@@ -26,7 +26,7 @@ struct PadLook {
     float left = 0.0f;
     float up = 0.0f;
 };
-PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& settings);
+PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& chosen);
 
 // The buttons pressed since the frame before: down now and up then. A pad just taken up presses
 // nothing (a button held as it is plugged in was not pressed at the game), nor does one let go.
