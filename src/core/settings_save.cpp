@@ -102,12 +102,12 @@ std::string saveSettingsFile(const std::string& path, const std::vector<std::str
                              const Settings& chosen, bool refusedAtStart)
 {
     if (keys.empty()) return "";
-    if (path.empty()) return "chosen not saved: this system names no folder for them";
-    if (refusedAtStart) return "chosen not saved: " + path + " was not read at start, so it is left as it is";
+    if (path.empty()) return "settings not saved: this system names no folder for them";
+    if (refusedAtStart) return "settings not saved: " + path + " was not read at start, so it is left as it is";
     std::string text;
     if (!readCurrentText(path, text))
-        return "chosen not saved: " + path + " cannot be read, so it is left as it is";
+        return "settings not saved: " + path + " cannot be read, so it is left as it is";
     const std::string problem = replaceFile(path, settingsTextWithChanges(text, keys, chosen));
-    if (!problem.empty()) return "chosen not saved: " + problem;
+    if (!problem.empty()) return "settings not saved: " + problem;
     return "";
 }
