@@ -62,9 +62,9 @@ bool probeClear(float sign, int standingLevels, bool& probeAboveFloor)
 // Swims forwards (sign +1) or backwards (-1) for this frame. The probe looks one unit ahead, so a
 // long frame's step is taken in pieces no longer than that, each probed, and the fish stops at an
 // obstacle as it would with short frames; a step within the probe's reach is taken whole.
-void trySwim(float sign, int standingLevels)
+void trySwim(float sign, int standingLevels, float share = 1.0f)
 {
-    const float step = sign * swimSpeed * frameTime.frameDelta;
+    const float step = sign * swimSpeed * share * frameTime.frameDelta;
     const float dx = camera.centre.x - camera.eye.x;
     const float dy = camera.centre.y - camera.eye.y;
     const float dz = camera.centre.z - camera.eye.z;
@@ -123,13 +123,17 @@ void turnByCursorOffset(int cursorX, int cursorY)
 {
     const float dx = static_cast<float>(windowExtent.windowWidth / 2 - cursorX) / pixelsPerRadian * settings.mouseSensitivity;
     const float upward = static_cast<float>(windowExtent.windowHeight / 2 - cursorY) / pixelsPerRadian * settings.mouseSensitivity;
-    const float dy = settings.invertVerticalLook ? -upward : upward;
-    tiltEye(-dy);
-    orbitEye(-dx);
+    turnView(dx, settings.invertVerticalLook ? -upward : upward);
+}
+
+void turnView(float left, float up)
+{
+    tiltEye(-up);
+    orbitEye(-left);
     // Tilting back after the turn does not land on the old height exactly; it only has to keep
     // the eye within reach of the fish.
     const float height = camera.centre.y - camera.eye.y;
-    if (height > tiltLimit || height < -tiltLimit) tiltEye(dy);
+    if (height > tiltLimit || height < -tiltLimit) tiltEye(up);
 }
 
 namespace {
@@ -201,6 +205,14 @@ void updateMovement()
         // No level stands any more: the steps where the pyramid was must not stop the fish.
         pyramid.recountStandingLevels();
     }
+}
+
+void swimAndTurnByShares(float swim, float turn)
+{
+    if (worldStopped()) return;
+    // Turning first, as A and D come before W and S.
+    if (turn != 0.0f) orbitEye(turnSpeed * turn * frameTime.frameDelta);
+    if (swim != 0.0f) trySwim(swim > 0.0f ? 1.0f : -1.0f, pyramid.standingLevels, std::min(std::fabs(swim), 1.0f));
 }
 
 std::vector<BubbleBall> bubbleBalls(const Pyramid& standing, const CarryBubble& bubble)

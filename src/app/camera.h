@@ -14,6 +14,9 @@ void moveAlongView(float step, bool vertical);
 // Turns and tilts the view from a cursor position relative to the window centre (one pixel is 0.001 rad
 // times the mouse sensitivity; the tilt the other way round with inverted vertical look).
 void turnByCursorOffset(int cursorX, int cursorY);
+// Turns the view left and tilts it up by these angles (radians) as mouse look does, the eye kept
+// within reach of the fish's height.
+void turnView(float left, float up);
 // Mouse look runs only while the game's window has the keyboard focus; without it the pointer
 // belongs to the other windows. It starts once the window has its full-screen size. Each time it
 // (re)starts, at launch, when the focus comes back, after a resize or restartMouseLook, the first
@@ -41,6 +44,9 @@ bool followWindowFocus(float nowMs);
 // centre and turns by the offset.
 void updateMouseLook(bool focused);
 void updateMovement();
+// The swim and turn keys' work at shares of their speeds (-1 to 1 each: forwards and right are
+// positive), with the same probes; nothing while the world stands still.
+void swimAndTurnByShares(float swim, float turn);
 
 // The view's perspective: 60 degrees high, the near plane one unit ahead of the eye.
 constexpr float viewFieldOfViewDegrees = 60.0f;

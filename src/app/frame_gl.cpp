@@ -3,6 +3,8 @@
 #include "app/frame.h"
 
 #include "app/camera.h"
+#include "app/pad_play.h"
+#include "app/screenshot_key.h"
 #include "app/startup.h"
 #include "assets/fish_animation.h"
 #include "audio/sound.h"
@@ -17,6 +19,7 @@
 #include "render/caustics.h"
 #include "render/frustum.h"
 #include "render/overlay.h"
+#include "render/overlay_note.h"
 #include "render/particle_draw.h"
 #include "render/reflection.h"
 #include "render/scene.h"
@@ -82,6 +85,7 @@ void drawFrame()
     const bool focused = followWindowFocus(static_cast<float>(frameClock()));
     updateMouseLook(focused);
     updateMovement();
+    moveByGamepadSticks();
     // The ears follow the eye that this frame's picture is seen from; a stopped world is silent but for the sea.
     updateSound(camera, settings, worldStopped());
     gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
@@ -138,15 +142,24 @@ void drawFrame()
     drawAids();
     glPopMatrix();
     glPushMatrix();
+    drawingScreenshotFrame = screenshotWanted() && !pickFrame;
     drawOverlay();
+    drawingScreenshotFrame = false;
     glPopMatrix();
     glEnable(GL_TEXTURE_2D);
 
     // A pick frame draws nothing: there is no new picture to present.
-    if (!pickFrame) glutSwapBuffers();
+    if (pickFrame) return;
+    saveWantedScreenshot();
+    glutSwapBuffers();
 }
 
-void onDisplay() { drawFrame(); }
+void onDisplay()
+{
+    // Between frames, as the other input callbacks run: the pad's A may run a pick frame.
+    readGamepad();
+    drawFrame();
+}
 
 void onReshape(int width, int height)
 {

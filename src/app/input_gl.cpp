@@ -3,9 +3,12 @@
 
 #include "app/camera.h"
 #include "app/frame.h"
+#include "app/full_screen_key.h"
 #include "app/game_flow.h"
 #include "app/keytable.h"
+#include "app/options_keys.h"
 #include "app/picking.h"
+#include "app/screenshot_key.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "platform/pointer.h"
@@ -18,8 +21,11 @@
 namespace {
 constexpr int gameWindow = 1;
 
+constexpr unsigned char enterKey = 13;
+
 // Only valid inside a keyboard callback: tells Ctrl+I from Tab, Ctrl+H from Backspace, Ctrl+M from Enter.
 bool ctrlDown() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
+bool altDown() { return (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0; }
 }  // namespace
 
 void onKeyDown(unsigned char key, int, int)
@@ -27,6 +33,16 @@ void onKeyDown(unsigned char key, int, int)
     if (key == escapeKey) {
         glutDestroyWindow(gameWindow);
         std::exit(0);
+    }
+    // Alt+Enter switches full screen and is not also Enter's new game.
+    if (key == enterKey && altDown()) {
+        toggleFullScreen();
+        return;
+    }
+    // The options screen takes Enter to change; the game's keys wait until it closes.
+    if (optionsScreenOpen()) {
+        if (key == enterKey && !ctrlDown()) changeInOptions(1);
+        return;
     }
     pressGameKey(key, ctrlDown(), static_cast<float>(frameClock()));
     pressCharacterKey(key, ctrlDown());
@@ -36,6 +52,25 @@ void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key, ctrlDown())
 
 void onSpecialKey(int code, int, int)
 {
+    // Keys that act at once and set no entry: the characters sharing their entries stay as they are.
+    if (code == GLUT_KEY_F12) {
+        askForScreenshot();
+        return;
+    }
+    if (code == GLUT_KEY_F11) {
+        toggleFullScreen();
+        return;
+    }
+    if (code == GLUT_KEY_F10) {
+        toggleOptionsScreen(static_cast<float>(frameClock()));
+        return;
+    }
+    if (optionsScreenOpen()) {
+        // The arrows move about the screen and toggle nothing of the game's.
+        if (code == GLUT_KEY_UP || code == GLUT_KEY_DOWN) moveInOptions(code == GLUT_KEY_UP ? -1 : 1);
+        if (code == GLUT_KEY_LEFT || code == GLUT_KEY_RIGHT) changeInOptions(code == GLUT_KEY_LEFT ? -1 : 1);
+        return;
+    }
     const int value = toggleSpecialKey(code);
     if (code == GLUT_KEY_F1) toggleControls();
     if (code != GLUT_KEY_F3 || value < 0) return;
@@ -54,6 +89,11 @@ void onMouse(int button, int state, int x, int y)
 {
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
+    takeOrDropAt(x, y);
+}
+
+void takeOrDropAt(int x, int y)
+{
     if (carryBubble.carried)
         answerDropClick(frameTime.lastFrameTime);
     else

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/frame.h"
 #include "app/input.h"
+#include "app/options_keys.h"
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "core/settings.h"
@@ -50,8 +51,10 @@ int chooseSettings(int argc, char** argv)
         return usageStatus;
     case CommandLineAction::play: break;
     }
-    for (const std::string& complaint : readSettingsFile(settingsPath, settings))
-        std::fprintf(stderr, "%s\n", complaint.c_str());
+    const std::vector<std::string> complaints = readSettingsFile(settingsPath, settings);
+    for (const std::string& complaint : complaints) std::fprintf(stderr, "%s\n", complaint.c_str());
+    // A file refused whole may hold more than the game understood: the options screen leaves it alone.
+    settingsFileRefusedAtStart = settingsFileRefused(complaints);
     parseCommandLine(arguments, settings);
     return -1;
 }

@@ -39,3 +39,35 @@ PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& cho
     look.up = chosen.invertVerticalLook ? -up : up;
     return look;
 }
+
+PadPresses padPresses(const GamepadState& before, const GamepadState& now)
+{
+    PadPresses presses;
+    if (!before.connected || !now.connected) return presses;
+    presses.a = now.buttonA && !before.buttonA;
+    presses.start = now.start && !before.start;
+    presses.back = now.back && !before.back;
+    return presses;
+}
+
+namespace {
+constexpr float nudgeThreshold = 0.5f;
+
+// +1 or -1 when the axis passes half way to that side this frame, else 0.
+int nudge(float before, float now)
+{
+    if (now >= nudgeThreshold && before < nudgeThreshold) return 1;
+    if (now <= -nudgeThreshold && before > -nudgeThreshold) return -1;
+    return 0;
+}
+}  // namespace
+
+PadNudges padNudges(const GamepadState& before, const GamepadState& now)
+{
+    PadNudges nudges;
+    if (!before.connected || !now.connected) return nudges;
+    // The stick pushed up (y positive) goes up the list.
+    nudges.rows = -nudge(before.leftY, now.leftY);
+    nudges.change = nudge(before.leftX, now.leftX);
+    return nudges;
+}

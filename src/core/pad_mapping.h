@@ -27,3 +27,20 @@ struct PadLook {
     float up = 0.0f;
 };
 PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& chosen);
+
+// The buttons pressed since the frame before: down now and up then. A pad just taken up presses
+// nothing (a button held as it is plugged in was not pressed at the game), nor does one let go.
+struct PadPresses {
+    bool a = false;
+    bool start = false;
+    bool back = false;
+};
+PadPresses padPresses(const GamepadState& before, const GamepadState& now);
+
+// The left stick as arrow keys, for moving about a screen: pushed past half way (from within it)
+// it steps once, up as -1 row and down as +1, right as +1 value and left as -1.
+struct PadNudges {
+    int rows = 0;
+    int change = 0;
+};
+PadNudges padNudges(const GamepadState& before, const GamepadState& now);

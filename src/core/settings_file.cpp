@@ -6,6 +6,9 @@
 #include "platform/bounded_file.h"
 
 namespace {
+// How every complaint ends that refuses the whole file.
+const std::string notReadEnding = "; it is not read and the defaults stand";
+
 const char* const spaces = " \t\r";
 // A settings file is a few hundred bytes; past this it is not one.
 
@@ -41,7 +44,7 @@ std::vector<std::string> readSettingsText(const std::string& bytes, const std::s
     const std::string shownName = printableText(fileName, std::string::npos);
     std::string content;
     if (!decodeText(bytes, content))
-        return {shownName + ": not UTF-8 text, nor UTF-16 with a byte-order mark; it is not read and the defaults stand"};
+        return {shownName + ": not UTF-8 text, nor UTF-16 with a byte-order mark" + notReadEnding};
     FileComplaints complaints;
     int lineNumber = 0;
     for (std::string::size_type start = 0; start < content.size();) {
@@ -56,6 +59,15 @@ std::vector<std::string> readSettingsText(const std::string& bytes, const std::s
     return complaintLines(complaints, shownName);
 }
 
+bool settingsFileRefused(const std::vector<std::string>& complaints)
+{
+    for (const std::string& complaint : complaints)
+        if (complaint.size() >= notReadEnding.size() &&
+            complaint.compare(complaint.size() - notReadEnding.size(), notReadEnding.size(), notReadEnding) == 0)
+            return true;
+    return false;
+}
+
 std::vector<std::string> readSettingsFile(const std::string& path, Settings& chosen)
 {
     const BoundedFile file = readBoundedFile(path, longestSettingsFile);
@@ -66,6 +78,6 @@ std::vector<std::string> readSettingsFile(const std::string& path, Settings& cho
     case FileReadStatus::folder: return {};
     default:
         return {printableText(path, std::string::npos) + ": " + fileReadProblem(file.status, longestSettingsFile) +
-                "; it is not read and the defaults stand"};
+                notReadEnding};
     }
 }

@@ -1,4 +1,5 @@
-// The settings file: "key = value" lines, every key optional, read once at start and never written.
+// The settings file: "key = value" lines, every key optional, read once at start; the options screen
+// saves into it (core/settings_save.h).
 #pragma once
 
 #include "core/settings.h"
@@ -20,3 +21,6 @@ std::vector<std::string> readSettingsText(const std::string& bytes, const std::s
 // or a folder in its place, is as good as an empty one; one that is not a regular file, too long or
 // unreadable is not read and gives one complaint.
 std::vector<std::string> readSettingsFile(const std::string& path, Settings& settings);
+// Whether the complaints of readSettingsFile say the file was refused whole (not text, too long,
+// unreadable, not a regular file) rather than read with a bad line or two.
+bool settingsFileRefused(const std::vector<std::string>& complaints);

@@ -1,6 +1,8 @@
 // The game-controller service on SDL2, the same on every system: SDL hides the system's own pads.
 #include "platform/gamepad.h"
 
+#include "platform/test_pad.h"
+
 #include <SDL.h>
 
 namespace {
@@ -46,6 +48,7 @@ GamepadState pollGamepad()
 {
     GamepadState state;
     if (!started) return state;
+    driveTestPad();
     // Reads every pad and notices pads plugged in or pulled out since the last frame.
     SDL_GameControllerUpdate();
     if (heldPad != nullptr && !SDL_GameControllerGetAttached(heldPad)) {

@@ -38,6 +38,9 @@ const ControlLine controlLines[controlLineCount] = {
     {"F3", "wireframe"},
     {"F8", "view-frustum culling of the scenery"},
     {"F9", "transparency off (caustics, particles, mirror and trapdoor drawn without blending)"},
+    {"F10 / F11 / F12", "options / full screen or window (Alt+Enter too) / a screenshot"},
+    {"pad sticks", "left: swim and turn as W / S and A / D; right: look as the mouse"},
+    {"pad buttons", "A: take or drop as a click; Start: pause as P; Back: these controls"},
     {"Escape", "quit"},
 };
 const char* const controlsTitle = "Controls (F1 hides them)";

@@ -59,7 +59,7 @@ struct ControlLine {
     const char* input;
     const char* effect;
 };
-constexpr int controlLineCount = 14;
+constexpr int controlLineCount = 17;
 extern const ControlLine controlLines[controlLineCount];
 extern const char* const controlsTitle;
 

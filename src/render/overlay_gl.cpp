@@ -6,6 +6,8 @@
 #include "core/settings.h"
 #include "game/pyramid.h"
 #include "game/session.h"
+#include "render/options_view.h"
+#include "render/overlay_note.h"
 #include "render/selection.h"
 #include "render/stroke_font.h"
 
@@ -117,6 +119,8 @@ OverlayContent currentContent()
         content.messages.emplace_back(pausedByKeyText);
     else if (frameTime.pausedByFocus)
         content.messages.emplace_back(pausedByFocusText);
+    const std::string note = drawingScreenshotFrame ? "" : overlayNoteAt(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
+    if (!note.empty()) content.messages.push_back(note);
     return content;
 }
 
@@ -177,7 +181,13 @@ void drawOverlay()
     beginOverlayProjection();
 
     TextBatch batch;
-    if (gameCourse.showControls) {
+    if (optionsView.open && !drawingScreenshotFrame) {
+        // The options alone over the dimmed picture, as the controls.
+        darkenScreen();
+        const OverlayLayout layout = layOutOptions(windowExtent.windowWidth, windowExtent.windowHeight, optionsView.screen);
+        for (const OverlayLine& line : layout.lines)
+            addText(batch, line.text.c_str(), line.x, line.baselineY, line.colour, layout.size);
+    } else if (gameCourse.showControls && !drawingScreenshotFrame) {
         // The controls alone over the dimmed picture: the other lines would run into the table.
         darkenScreen();
         addControls(batch);

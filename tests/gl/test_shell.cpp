@@ -2,10 +2,12 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/keytable.h"
+#include "app/options_keys.h"
 #include "app/startup.h"
 #include "core/frame_clock.h"
 #include "platform/pointer.h"
 #include "render/materials.h"
+#include "render/options_view.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -65,6 +67,32 @@ TEST(Input, OtherSpecialKeysOnlyToggleTheirEntry)
     }
     EXPECT_EQ(polygonModes(), GL_FILL);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    clearKeyTable();
+}
+
+// F10 is the options screen's key only: the character sharing its entry is not set, and while the
+// screen is open the arrows move about it instead of toggling their entries (Left would be a lasting
+// right turn).
+TEST(Input, F10OpensTheOptionsScreenWhereTheArrowsMoveAndToggleNothing)
+{
+    clearKeyTable();
+    onSpecialKey(GLUT_KEY_F10, 0, 0);
+    ASSERT_TRUE(optionsScreenOpen());
+    EXPECT_EQ(KeyTable[GLUT_KEY_F10], 0);
+    const int row = optionsView.screen.selected;
+    onSpecialKey(GLUT_KEY_DOWN, 0, 0);
+    EXPECT_EQ(optionsView.screen.selected, row + 1);
+    onSpecialKey(GLUT_KEY_UP, 0, 0);
+    EXPECT_EQ(optionsView.screen.selected, row);
+    EXPECT_EQ(KeyTable[GLUT_KEY_DOWN], 0);
+    EXPECT_EQ(KeyTable[GLUT_KEY_UP], 0);
+    onKeyDown('w', 0, 0);
+    EXPECT_EQ(KeyTable['w'], 0) << "the game's keys wait while the screen is open";
+    onSpecialKey(GLUT_KEY_F10, 0, 0);
+    EXPECT_FALSE(optionsScreenOpen());
+    EXPECT_FALSE(worldStopped()) << "the game goes on as it was";
+    onSpecialKey(GLUT_KEY_LEFT, 0, 0);
+    EXPECT_EQ(KeyTable[GLUT_KEY_LEFT], 1) << "closed, the arrows are the game's again";
     clearKeyTable();
 }
 

@@ -585,3 +585,86 @@ TEST(MouseLook, RunsOnlyWithTheFocusAndStartsAfreshWhenTheFocusComesBackOrTheWin
     windowExtent.windowWidth = windowExtent.windowHeight = 0;
 }
 }  // namespace
+
+namespace {
+// The left stick at full tilt moves exactly as its keys do, a share of it that share of the way,
+// and the keys' probes stop it as they stop the keys.
+TEST_F(CameraTest, StickSharesMoveAsTheirKeysDoAtMostAsFast)
+{
+    struct Case {
+        const char* what;
+        float swim, turn;
+        std::initializer_list<unsigned char> keys;  // what full tilt stands for
+    };
+    const Case cases[] = {
+        {"forwards", 1.0f, 0.0f, {'w'}},
+        {"backwards", -1.0f, 0.0f, {'s'}},
+        {"right", 0.0f, 1.0f, {'d'}},
+        {"left", 0.0f, -1.0f, {'a'}},
+        {"left and forwards", 1.0f, -1.0f, {'a', 'w'}},
+    };
+    for (const Case& c : cases) {
+        camera = Camera{};
+        orbitEye(0.3f);  // off the start heading, so x and z both move
+        const Camera start = camera;
+        clearKeyTable();
+        hold(c.keys);
+        updateMovement();
+        const Camera byKeys = camera;
+        clearKeyTable();
+        camera = start;
+        swimAndTurnByShares(c.swim, c.turn);
+        EXPECT_NEAR(camera.eye.x, byKeys.eye.x, 1e-5) << c.what;
+        EXPECT_NEAR(camera.eye.z, byKeys.eye.z, 1e-5) << c.what;
+        EXPECT_NEAR(camera.centre.x, byKeys.centre.x, 1e-5) << c.what;
+        EXPECT_NEAR(camera.centre.z, byKeys.centre.z, 1e-5) << c.what;
+        EXPECT_NEAR(camera.heading, byKeys.heading, 1e-3) << c.what;
+        EXPECT_TRUE(moved(start)) << c.what;
+    }
+    // Half a push swims half as far and turns half as much; more than full tilt is no faster.
+    camera = Camera{};
+    swimAndTurnByShares(0.5f, 0.0f);
+    EXPECT_NEAR(camera.centre.z, -0.5f * 0.4f * 0.5f * 5.0f, 1e-5);
+    camera = Camera{};
+    swimAndTurnByShares(3.0f, 0.0f);
+    EXPECT_NEAR(camera.centre.z, -0.4f * 0.5f * 5.0f, 1e-5);
+    camera = Camera{};
+    swimAndTurnByShares(0.0f, 0.5f);
+    EXPECT_NEAR(camera.eye.x, -5.0f * std::sin(0.1f), 1e-5);
+    // The bubble a unit ahead stops the stick as it stops W; a stopped world moves nothing.
+    camera = Camera{};
+    carryBubble.x = 0.0f;
+    carryBubble.y = 0.0f;
+    carryBubble.z = -1.0f;
+    Camera before = camera;
+    swimAndTurnByShares(1.0f, 0.0f);
+    EXPECT_FALSE(moved(before));
+    carryBubble.z = 100.0f;
+    setPausedByKey(true, 0.0f);
+    frameTime.frameDelta = 0.5f;
+    before = camera;
+    swimAndTurnByShares(1.0f, 1.0f);
+    setPausedByKey(false, 0.0f);
+    EXPECT_FALSE(moved(before));
+}
+
+// The look the right stick asks for turns the view as the same angles of mouse look do.
+TEST_F(CameraTest, TurnViewIsMouseLooksTurn)
+{
+    const int offsets[][2] = {{300, 0}, {-250, 0}, {0, 200}, {0, -200}, {120, -90}, {0, 2600}};
+    for (const auto& offset : offsets) {
+        camera = Camera{};
+        orbitEye(1.1f);
+        const Camera start = camera;
+        turnByCursorOffset(screenWidth / 2 + offset[0], screenHeight / 2 + offset[1]);
+        const Camera byMouse = camera;
+        camera = start;
+        // A cursor to the right turns the view right, one further down tilts as the mouse moved down.
+        turnView(-offset[0] / 1000.0f, -offset[1] / 1000.0f);
+        EXPECT_NEAR(camera.eye.x, byMouse.eye.x, 1e-5) << offset[0] << "," << offset[1];
+        EXPECT_NEAR(camera.eye.y, byMouse.eye.y, 1e-5) << offset[0] << "," << offset[1];
+        EXPECT_NEAR(camera.eye.z, byMouse.eye.z, 1e-5) << offset[0] << "," << offset[1];
+        EXPECT_TRUE(moved(start));
+    }
+}
+}  // namespace

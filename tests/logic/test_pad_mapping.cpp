@@ -111,3 +111,41 @@ TEST(PadLook, ASecondLooksAsFarAtAnyFrameRate)
     }
     EXPECT_EQ(padLook(stick, 0.0f, chosen).left, 0.0f) << "no time, no look";
 }
+
+namespace {
+GamepadState buttons(bool connected, bool a, bool start, bool back)
+{
+    GamepadState state;
+    state.connected = connected;
+    state.buttonA = a;
+    state.start = start;
+    state.back = back;
+    return state;
+}
+
+// A button acts once, when it goes down: held, let go, or held as the pad comes or goes, it does not.
+TEST(PadPresses, OnlyAButtonGoingDownOnAHeldPadPresses)
+{
+    struct Case {
+        const char* what;
+        GamepadState before, now;
+        bool a, start, back;
+    };
+    const Case cases[] = {
+        {"A goes down", buttons(true, false, false, false), buttons(true, true, false, false), true, false, false},
+        {"Start goes down", buttons(true, false, false, false), buttons(true, false, true, false), false, true, false},
+        {"Back goes down", buttons(true, false, true, false), buttons(true, false, true, true), false, false, true},
+        {"all held", buttons(true, true, true, true), buttons(true, true, true, true), false, false, false},
+        {"all let go", buttons(true, true, true, true), buttons(true, false, false, false), false, false, false},
+        {"held as it is plugged in", buttons(false, false, false, false), buttons(true, true, true, true), false,
+         false, false},
+        {"pulled out", buttons(true, false, false, false), buttons(false, false, false, false), false, false, false},
+    };
+    for (const Case& c : cases) {
+        const PadPresses presses = padPresses(c.before, c.now);
+        EXPECT_EQ(presses.a, c.a) << c.what;
+        EXPECT_EQ(presses.start, c.start) << c.what;
+        EXPECT_EQ(presses.back, c.back) << c.what;
+    }
+}
+}  // namespace
