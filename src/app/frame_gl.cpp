@@ -4,6 +4,7 @@
 #include "app/camera.h"
 #include "app/drawn_eye.h"
 #include "app/startup.h"
+#include "app/take_aid.h"
 #include "audio/sound.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
@@ -17,6 +18,7 @@
 #include "render/reflection.h"
 #include "render/scene.h"
 #include "render/selection.h"
+#include "render/take_sight.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -70,6 +72,7 @@ void drawFrame()
     glLoadIdentity();
     updateMouseLook();
     updateMovement();
+    if (!pickFrame) updateTakeSight();
     // The picture is drawn from an eye kept out of the bubbles; movement and the pick keep the camera's.
     const Camera drawn = drawnCameraOfFrame();
     // The ears follow the eye that this frame's picture is seen from; a stopped world is silent but for the sea.
@@ -111,6 +114,7 @@ void drawFrame()
     glPushMatrix();
     drawAids();
     glPopMatrix();
+    drawTakeSight();
     glPushMatrix();
     drawOverlay();
     glPopMatrix();

@@ -6,6 +6,7 @@
 #include "app/game_flow.h"
 #include "app/keytable.h"
 #include "app/picking.h"
+#include "app/take_aid.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "platform/pointer.h"
@@ -61,8 +62,14 @@ void onMouse(int button, int state, int x, int y)
             showDropMissCue(lastFrameTime);
         else
             hideDropMissCue();
-    } else
+    } else {
+        const TakeAim aim = takeAimOf(pickViewNow(), carryBubble);
         pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
+        if (carryBubble.carried)
+            hideDropMissCue();
+        else
+            sayWhyNothingWasTaken(aim, lastFrameTime);
+    }
 }
 
 void onWindowMoved(int, int) { restartMouseLook(); }

@@ -237,7 +237,7 @@ OverlayLayout placeLines(const OverlayContent& content, const OverlayTextSize& s
     const std::vector<OverlayLine> messages = centredBlock(content.messages, messageBaselineShare * h, nextFree,
                                                            messageColour, size, width, usableUnits);
     const std::vector<OverlayLine> cue =
-        content.dropMissCue ? centredBlock({dropMissText}, dropMissBaselineShare * h, nextFree, dropMissColour, size,
+        content.dropMissCue ? centredBlock({content.missCueText}, dropMissBaselineShare * h, nextFree, dropMissColour, size,
                                            width, usableUnits)
                             : std::vector<OverlayLine>{};
 
@@ -275,6 +275,7 @@ OverlayLayout layOutOverlay(int width, int height, const OverlayContent& content
 namespace {
 bool dropMissCueOn = false;
 float dropMissCueStart = 0.0f;
+const char* dropMissCueText = dropMissText;
 }  // namespace
 
 void formatBubblesText(int liveBubbles)
@@ -295,11 +296,16 @@ void countFrameForRate(int nowMs)
     }
 }
 
-void showDropMissCue(float nowMs)
+void showDropMissCue(float nowMs) { showMissCue(dropMissText, nowMs); }
+
+void showMissCue(const char* text, float nowMs)
 {
     dropMissCueOn = true;
     dropMissCueStart = nowMs;
+    dropMissCueText = text;
 }
+
+const char* missCueText() { return dropMissCueText; }
 
 void hideDropMissCue() { dropMissCueOn = false; }
 

@@ -107,6 +107,7 @@ OverlayContent currentContent()
     }
     content.hint = session.seconds < controlsHintSeconds;
     content.dropMissCue = dropMissCueShown(lastFrameTime);
+    content.missCueText = missCueText();
     if (gameWon()) {
         char win[winLineCount][winLineSize];
         formatWinLines(session, win);
@@ -160,6 +161,14 @@ void beginOverlayProjection()
     glScalef(1.0f, -1.0f, 1.0f);
     glTranslatef(0.0f, static_cast<float>(-windowHeight), 0.0f);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void drawFlatTriangles(const std::vector<float>& corners, const float colour[3])
+{
+    beginFlatDrawing();
+    glColor3fv(colour);
+    sendTriangles(corners, 0, corners.size() / 2);
+    endFlatDrawing();
 }
 
 void drawOverlayText(const char* text, float x, float baselineY, const float colour[3])
