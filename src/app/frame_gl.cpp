@@ -3,6 +3,7 @@
 
 #include "app/camera.h"
 #include "app/drawn_eye.h"
+#include "app/keeping.h"
 #include "app/startup.h"
 #include "app/take_aid.h"
 #include "audio/sound.h"
@@ -72,7 +73,10 @@ void drawFrame()
     glLoadIdentity();
     updateMouseLook();
     updateMovement();
-    if (!pickFrame) updateTakeSight();
+    if (!pickFrame) {
+        updateTakeSight();
+        stepKeeping(worldStopped());
+    }
     // The picture is drawn from an eye kept out of the bubbles; movement and the pick keep the camera's.
     const Camera drawn = drawnCameraOfFrame();
     // The ears follow the eye that this frame's picture is seen from; a stopped world is silent but for the sea.

@@ -2,6 +2,7 @@
 #include "app/game_flow.h"
 
 #include "app/camera.h"
+#include "app/keeping.h"
 #include "app/keytable.h"
 #include "assets/fish_animation.h"
 #include "core/frame_clock.h"
@@ -34,6 +35,8 @@ void pressGameKey(unsigned char key, bool withCtrl, float nowMs)
         askingNewGame = false;
     } else if (letter == 'p') {
         setPausedByKey(!pausedByKey, nowMs);
+    } else if (letter == 'c') {
+        continueKeptGame();
     }
 }
 
@@ -58,4 +61,5 @@ void startNewGame(float nowMs)
     hideDropMissCue();
     setPausedByKey(false, nowMs);
     restartFrameClock(nowMs);
+    keepingNewGame();
 }

@@ -4,6 +4,7 @@
 #include "app/camera.h"
 #include "app/frame.h"
 #include "app/game_flow.h"
+#include "app/keeping.h"
 #include "app/keytable.h"
 #include "app/picking.h"
 #include "app/take_aid.h"
@@ -26,6 +27,7 @@ bool ctrlDown() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
 void onKeyDown(unsigned char key, int, int)
 {
     if (key == escapeKey) {
+        keepOnQuit();
         glutDestroyWindow(gameWindow);
         std::exit(0);
     }
@@ -58,10 +60,12 @@ void onMouse(int button, int state, int x, int y)
     if (carryBubble.carried) {
         dropCarriedBubble();
         // Still carried: no column below the fish took it, and the player is told why.
-        if (carryBubble.carried)
+        if (carryBubble.carried) {
             showDropMissCue(lastFrameTime);
-        else
+        } else {
             hideDropMissCue();
+            keepAfterDrop();
+        }
     } else {
         const TakeAim aim = takeAimOf(pickViewNow(), carryBubble);
         pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
@@ -73,6 +77,8 @@ void onMouse(int button, int state, int x, int y)
 }
 
 void onWindowMoved(int, int) { restartMouseLook(); }
+
+void onWindowClose() { keepOnQuit(); }
 
 void onWindowStatus(int state)
 {

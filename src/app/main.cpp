@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/frame.h"
 #include "app/input.h"
+#include "app/keeping.h"
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "core/settings.h"
@@ -34,7 +35,7 @@ int printAndEnd(const std::string& text, const char* what)
 
 // The settings of the file, then the command line's over them. Gives the status to end the process
 // with at once (help, version, a mistake on the command line), or -1 to play.
-int chooseSettings(int argc, char** argv)
+int chooseSettings(int argc, char** argv, bool& continueKept)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // A first reading decides, before the file is touched, whether there is a game to start at all.
@@ -51,14 +52,15 @@ int chooseSettings(int argc, char** argv)
     }
     for (const std::string& complaint : readSettingsFile(settingsPath, settings))
         std::fprintf(stderr, "%s\n", complaint.c_str());
-    parseCommandLine(arguments, settings);
+    continueKept = parseCommandLine(arguments, settings).continueKeptGame;
     return -1;
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int status = chooseSettings(argc, argv);
+    bool continueKept = false;
+    const int status = chooseSettings(argc, argv, continueKept);
     if (status >= 0) return status;
 
     // Double-buffered RGBA with depth, stencil (the mirror) and, unless turned off, multisampling;
@@ -89,6 +91,7 @@ int main(int argc, char** argv)
     glutMouseFunc(onMouse);
     glutPositionFunc(onWindowMoved);
     glutWindowStatusFunc(onWindowStatus);
+    glutCloseFunc(onWindowClose);
     glutReshapeFunc(onReshape);
     glutDisplayFunc(onDisplay);
     glutTimerFunc(1, onTimer, 1);
@@ -100,6 +103,8 @@ int main(int argc, char** argv)
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
 
     loadResources();
+    // The kept game and the bests, once the pyramid and the particles are there to take a kept game.
+    startKeeping(settings.keepGame, continueKept);
     // Without a sound device the game says so once and plays on silently.
     startSound();
     // SDL's game-controller part alone, which keeps off main and the window; if it cannot start,

@@ -287,6 +287,9 @@ const SettingKey settingKeys[] = {
     {"new-bubble-colour", "any or on-pyramid",
      "on-pyramid: a new free bubble only takes colours the pyramid still holds", false,
      readNewBubbleColourKey, showNewBubbleColourKey, stepNewBubbleColourKey, SettingTakesEffect::nextGame},
+    {"keep-game", "yes or no", "keep the game in progress and the bests in the data folder; no keeps neither", true,
+     readSwitchKey<&Settings::keepGame>, showSwitchKey<&Settings::keepGame>, stepSwitchKey<&Settings::keepGame>,
+     SettingTakesEffect::nextStart},
 };
 const int settingKeyCount = static_cast<int>(sizeof settingKeys / sizeof settingKeys[0]);
 

@@ -42,6 +42,7 @@ struct Settings {
     float volume = 1.0f;           // the whole sound's level, 0 to 1
     bool muted = false;            // no sound at all; M flips it
     GameRules gameRules;           // taken by the game at start and at every new game
+    bool keepGame = true;          // the game in progress and the bests kept in the data folder
 };
 
 // Written by the key table, the settings file and the command line; read by the frame, the passes

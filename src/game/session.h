@@ -6,6 +6,7 @@ struct GameSession {
     float seconds = 0.0f;         // world time since the game began (pauses left out)
     float playSeconds = 0.0f;     // the same, up to the moment the pyramid was cleared
     bool firstFrameDone = false;  // the first frame's time is the loading (or nothing), not play
+    bool clearedByX = false;      // X cleared the pyramid: the game sets no best
 };
 
 extern GameSession session;

@@ -28,6 +28,9 @@ const float dropMissColour[3] = {1.0f, 0.85f, 0.2f};
 const char* const pausedByKeyText = "Paused - press P to go on";
 const char* const pausedByFocusText = "Paused - click the game to go on";
 const char* const newGameQuestion = "Start a new game? Enter or Y: yes, N: no";
+const char* const shorterGameHint = "A shorter game: bubble-colours = 4, new-bubble-colour = on-pyramid";
+std::vector<std::string> winNotes;
+std::string keptGameNote;
 
 const ControlLine controlLines[controlLineCount] = {
     {"mouse", "turn (left/right) and tilt (up/down) the view around the fish; mouse up raises the eye at every heading"},

@@ -54,6 +54,12 @@ extern const float outlineColour[3];
 extern const char* const pausedByKeyText;
 extern const char* const pausedByFocusText;
 extern const char* const newGameQuestion;
+// How to start a shorter game, under the new-game question and the win's lines.
+extern const char* const shorterGameHint;
+// Lines of the game's course, written by the app once a frame: under the win's, the bests; in a
+// game's first seconds, the offer of a kept game (empty: none).
+extern std::vector<std::string> winNotes;
+extern std::string keptGameNote;
 
 // The controls, as the README's table lists them.
 struct ControlLine {

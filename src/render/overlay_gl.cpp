@@ -89,6 +89,12 @@ void drawBatch(const TextBatch& batch)
     endFlatDrawing();
 }
 
+// Rules as short as the hint's, or shorter: no need to offer them.
+bool shortRules(const GameRules& rules)
+{
+    return rules.bubbleColours <= 4 && rules.newBubbleColour == NewBubbleColour::onPyramid;
+}
+
 // What this frame shows: the game's state, the toggles and the timed lines.
 OverlayContent currentContent()
 {
@@ -112,8 +118,14 @@ OverlayContent currentContent()
         char win[winLineCount][winLineSize];
         formatWinLines(session, win);
         content.messages.insert(content.messages.end(), std::begin(win), std::end(win));
+        content.messages.insert(content.messages.end(), winNotes.begin(), winNotes.end());
+        if (!shortRules(pyramid.rules)) content.messages.emplace_back(shorterGameHint);
     }
-    if (askingNewGame) content.messages.emplace_back(newGameQuestion);
+    if (!keptGameNote.empty()) content.messages.push_back(keptGameNote);
+    if (askingNewGame) {
+        content.messages.emplace_back(newGameQuestion);
+        content.messages.emplace_back(shorterGameHint);
+    }
     if (pausedByKey)
         content.messages.emplace_back(pausedByKeyText);
     else if (pausedByFocus)
