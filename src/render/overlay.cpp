@@ -28,19 +28,23 @@ const float dropMissColour[3] = {1.0f, 0.85f, 0.2f};
 const char* const pausedByKeyText = "Paused - press P to go on";
 const char* const pausedByFocusText = "Paused - click the game to go on";
 const char* const newGameQuestion = "Start a new game? Enter or Y: yes, N: no";
-const char* const shorterGameHint = "A shorter game: bubble-colours = 4, new-bubble-colour = on-pyramid";
+const char* const shorterGameHint[shorterGameHintLines] = {"For a shorter game, in the settings:",
+                                                           "bubble-colours = 4, new-bubble-colour = on-pyramid"};
 std::vector<std::string> winNotes;
 std::string keptGameNote;
 
 const ControlLine controlLines[controlLineCount] = {
-    {"mouse", "turn (left/right) and tilt (up/down) the view around the fish; mouse up raises the eye at every heading"},
+    {"mouse", "turn and tilt the view around the fish; the fish swims where the view looks, so tilt to rise and sink (mouse "
+              "up raises the eye)"},
     {"W / S", "swim forward / back"},
     {"A / D", "turn left / right (the Left arrow toggles a lasting right turn)"},
-    {"left click",
-     "pick up the free bubble when it is close, or drop the carried bubble where its ghost shows on the pyramid below"},
+    {"left click", "take the free bubble under the reticle at the centre when its ring shows (close: about 2 units beyond "
+                   "the fish), or drop the carried bubble where its ghost shows on the pyramid below"},
     {"X (hold)", "clear the whole pyramid at once"},
     {"P", "pause and go on: the world stands still, mouse look is off (losing the keyboard focus pauses too, until it returns)"},
-    {"Enter or R", "new game (asks first while a game is on)"},
+    {"Enter or R", "new game (asks first while a game is on); for a shorter one set bubble-colours = 4 and "
+                   "new-bubble-colour = on-pyramid"},
+    {"C", "continue the kept game, offered at start, until this game's first drop"},
     {"M", "sound off / on (mute)"},
     {"F1", "show or hide these controls"},
     {"F2", "frame-rate line"},

@@ -54,8 +54,9 @@ extern const float outlineColour[3];
 extern const char* const pausedByKeyText;
 extern const char* const pausedByFocusText;
 extern const char* const newGameQuestion;
-// How to start a shorter game, under the new-game question and the win's lines.
-extern const char* const shorterGameHint;
+// How to start a shorter game, in two lines under the new-game question and the win's lines.
+constexpr int shorterGameHintLines = 2;
+extern const char* const shorterGameHint[shorterGameHintLines];
 // Lines of the game's course, written by the app once a frame: under the win's, the bests; in a
 // game's first seconds, the offer of a kept game (empty: none).
 extern std::vector<std::string> winNotes;
@@ -66,7 +67,7 @@ struct ControlLine {
     const char* input;
     const char* effect;
 };
-constexpr int controlLineCount = 14;
+constexpr int controlLineCount = 15;
 extern const ControlLine controlLines[controlLineCount];
 extern const char* const controlsTitle;
 

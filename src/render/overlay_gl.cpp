@@ -119,12 +119,13 @@ OverlayContent currentContent()
         formatWinLines(session, win);
         content.messages.insert(content.messages.end(), std::begin(win), std::end(win));
         content.messages.insert(content.messages.end(), winNotes.begin(), winNotes.end());
-        if (!shortRules(pyramid.rules)) content.messages.emplace_back(shorterGameHint);
+        if (!shortRules(pyramid.rules))
+            content.messages.insert(content.messages.end(), std::begin(shorterGameHint), std::end(shorterGameHint));
     }
     if (!keptGameNote.empty()) content.messages.push_back(keptGameNote);
     if (askingNewGame) {
         content.messages.emplace_back(newGameQuestion);
-        content.messages.emplace_back(shorterGameHint);
+        content.messages.insert(content.messages.end(), std::begin(shorterGameHint), std::end(shorterGameHint));
     }
     if (pausedByKey)
         content.messages.emplace_back(pausedByKeyText);
