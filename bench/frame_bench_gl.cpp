@@ -1,6 +1,7 @@
 // Frame benchmark: the game's whole frame at fixed views, against a floor of the same spheres drawn
 // bare, or (--exact) with exact drawing off and on, interleaved, compared pixel for pixel; --pick
-// runs only the last comparison, the pick.
+// runs only the last comparison, the pick; --counted draws the frames whose instructions
+// bench/instructions_per_frame.py counts.
 #include "app/camera.h"
 #include "app/frame.h"
 #include "app/keytable.h"
@@ -16,6 +17,7 @@
 #include "platform/gl_proc.h"
 #include "platform/pointer.h"
 #include "process_usage.h"
+#include "render/bubble_draw.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
 #include "render/geometry.h"
@@ -100,9 +102,9 @@ void placeCamera(const View& view)
 void drawGameFrame()
 {
     // Mouse look reads the pointer every frame: keep it at the centre so the view stays put.
-    warpPointer(windowWidth / 2, windowHeight / 2);
-    frameDelta = pinnedDeltaSeconds;
-    lastFrameTime = static_cast<float>(glutGet(GLUT_ELAPSED_TIME)) - pinnedDeltaSeconds * 1000.0f;
+    warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
+    frameTime.frameDelta = pinnedDeltaSeconds;
+    frameTime.lastFrameTime = static_cast<float>(glutGet(GLUT_ELAPSED_TIME)) - pinnedDeltaSeconds * 1000.0f;
     drawFrame();
 }
 
@@ -150,6 +152,7 @@ void openGameWindow(bool multisample, int& argc, char** argv)
 {
     unsigned mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL;
     if (multisample) mode |= GLUT_MULTISAMPLE;
+    loadMeshesAndBuildPyramid();
     glutInitDisplayMode(mode);
     glutInit(&argc, argv);
     glutInitWindowPosition(0, 0);
@@ -164,13 +167,13 @@ void openGameWindow(bool multisample, int& argc, char** argv)
     loadResources();
     glEnable(GL_TEXTURE_2D);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    for (int i = 0; i < 1000 && windowWidth != benchWidth; ++i) glutMainLoopEvent();
+    for (int i = 0; i < 1000 && windowExtent.windowWidth != benchWidth; ++i) glutMainLoopEvent();
 }
 
 // Runs the emitters to the steady state they reach in play, so every view draws the same load.
 void settleParticles()
 {
-    frameDelta = pinnedDeltaSeconds;
+    frameTime.frameDelta = pinnedDeltaSeconds;
     for (int i = 0; i < 300; ++i) {
         updateParticles(*glowEmitter);
         updateParticles(*redEmitter);
@@ -188,18 +191,18 @@ void pinFrame(const View& view, bool exact)
 {
     placeCamera(view);
     exactDrawing = exact;
-    warpPointer(windowWidth / 2, windowHeight / 2);
+    warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     seedRandom(4242u);
-    frameDelta = 0.0f;
-    lastFrameTime = static_cast<float>(pinnedMilliseconds);
+    frameTime.frameDelta = 0.0f;
+    frameTime.lastFrameTime = static_cast<float>(pinnedMilliseconds);
 }
 
 std::vector<unsigned char> readColour()
 {
-    std::vector<unsigned char> colour(3 * static_cast<size_t>(windowWidth) * static_cast<size_t>(windowHeight));
+    std::vector<unsigned char> colour(3 * static_cast<size_t>(windowExtent.windowWidth) * static_cast<size_t>(windowExtent.windowHeight));
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, colour.data());
+    glReadPixels(0, 0, windowExtent.windowWidth, windowExtent.windowHeight, GL_RGB, GL_UNSIGNED_BYTE, colour.data());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return colour;
 }
@@ -215,7 +218,7 @@ long differingPixels(const std::vector<unsigned char>& a, const std::vector<unsi
 std::vector<std::uint32_t> pickCentre()
 {
     std::vector<std::uint32_t> buffer(selectionBufferWords);
-    beginPickFrame(windowWidth / 2, windowHeight / 2, buffer.data());
+    beginPickFrame(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2, buffer.data());
     drawFrame();
     buffer.push_back(static_cast<std::uint32_t>(endPickFrame()));
     glMatrixMode(GL_MODELVIEW);
@@ -231,7 +234,7 @@ std::vector<std::uint32_t> glSelectionAtCentre()
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0);
-    pushPickProjection(windowWidth / 2, windowHeight / 2);
+    pushPickProjection(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     drawFrame();
     popPickProjection();
     const int hits = glRenderMode(GL_RENDER);
@@ -323,7 +326,8 @@ std::vector<double> timePasses()
     glDepthFunc(GL_EQUAL);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
     glEnable(GL_BLEND);
-    drawCaustics(1);
+    stepCausticsAnimation(frameTime.frameDelta);
+    drawCausticsPass();
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -463,9 +467,33 @@ void runExactComparison(int frames)
     comparePasses(frames, views[1]);
 }
 
+// The game frames whose instructions callgrind counts: bench/instructions_per_frame.py collects
+// inside this function alone and dumps its counts after each view's frames.
+__attribute__((noinline)) void countedGameFrame()
+{
+    drawGameFrame();
+    glFinish();
+}
+
+__attribute__((noinline)) void endOfCountedView(const char* name)
+{
+    std::printf("counted view: %s\n", name);
+    std::fflush(stdout);
+}
+
+void runCountedFrames(int frames)
+{
+    for (const View& view : views) {
+        placeCamera(view);
+        for (int i = 0; i < warmUpFrames; ++i) drawGameFrame();
+        for (int i = 0; i < frames; ++i) countedGameFrame();
+        endOfCountedView(view.name);
+    }
+}
+
 void usage()
 {
-    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact | --pick]\n");
+    std::fprintf(stderr, "usage: frame_bench [--frames N] [--single-sample] [--exact | --pick | --counted]\n");
     std::exit(2);
 }
 }  // namespace
@@ -476,6 +504,7 @@ int main(int argc, char** argv)
     bool multisample = true;
     bool exact = false;
     bool pickOnly = false;
+    bool counted = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
@@ -486,22 +515,29 @@ int main(int argc, char** argv)
             exact = true;
         } else if (std::strcmp(argv[i], "--pick") == 0) {
             pickOnly = true;
+        } else if (std::strcmp(argv[i], "--counted") == 0) {
+            counted = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             usage();
         }
     }
 
     openGameWindow(multisample, argc, argv);
-    if (windowWidth != benchWidth || windowHeight != benchHeight)
-        std::fprintf(stderr, "frame_bench: the window is %dx%d, not %dx%d\n", windowWidth, windowHeight, benchWidth,
+    if (windowExtent.windowWidth != benchWidth || windowExtent.windowHeight != benchHeight)
+        std::fprintf(stderr, "frame_bench: the window is %dx%d, not %dx%d\n", windowExtent.windowWidth, windowExtent.windowHeight, benchWidth,
                      benchHeight);
     settleParticles();
 
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    std::printf("frame_bench: %dx%d, %s visual (GL_SAMPLES %d), renderer %s\n", windowWidth, windowHeight,
+    std::printf("frame_bench: %dx%d, %s visual (GL_SAMPLES %d), renderer %s\n", windowExtent.windowWidth, windowExtent.windowHeight,
                 multisample ? "multisampled" : "single-sample", samples,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (counted) {
+        std::printf("%d counted frames per view after %d uncounted\n", frames, warmUpFrames);
+        runCountedFrames(frames);
+        return 0;
+    }
     if (exact || pickOnly) {
         std::printf("%d frames per view with exact drawing off and on, interleaved, after %d of each unmeasured; "
                     "the clock pinned; ms per frame as medians\n\n",

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sound_bench: no loopback device\n");
         return 1;
     }
-    const Settings settings;
+    const Settings chosen;
     const int frames = seconds * framesPerSecond;
     std::vector<std::int16_t> block(static_cast<std::size_t>(rate / framesPerSecond) * 2);
     double updating = 0;
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     const auto startWall = std::chrono::steady_clock::now();
     for (int frame = 0; frame < frames; ++frame) {
         const double before = processCpuMilliseconds();
-        playFrame(frame, settings);
+        playFrame(frame, chosen);
         updating += processCpuMilliseconds() - before;
         if (device)
             std::this_thread::sleep_until(startWall + std::chrono::microseconds(1000000LL * (frame + 1) / framesPerSecond));

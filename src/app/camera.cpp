@@ -65,7 +65,7 @@ bool probeClear(float sign, int standingLevels, bool& probeAboveFloor)
 // obstacle as it would with short frames; a step within the probe's reach is taken whole.
 void trySwim(float sign, int standingLevels)
 {
-    const float step = sign * swimSpeed * frameDelta;
+    const float step = sign * swimSpeed * frameTime.frameDelta;
     const float dx = camera.centre.x - camera.eye.x;
     const float dy = camera.centre.y - camera.eye.y;
     const float dz = camera.centre.z - camera.eye.z;
@@ -122,8 +122,8 @@ void moveAlongView(float step, bool vertical)
 
 void turnByCursorOffset(int cursorX, int cursorY)
 {
-    const float dx = static_cast<float>(windowWidth / 2 - cursorX) / pixelsPerRadian * settings.mouseSensitivity;
-    const float upward = static_cast<float>(windowHeight / 2 - cursorY) / pixelsPerRadian * settings.mouseSensitivity;
+    const float dx = static_cast<float>(windowExtent.windowWidth / 2 - cursorX) / pixelsPerRadian * settings.mouseSensitivity;
+    const float upward = static_cast<float>(windowExtent.windowHeight / 2 - cursorY) / pixelsPerRadian * settings.mouseSensitivity;
     const float dy = settings.invertVerticalLook ? -upward : upward;
     tiltEye(-dy);
     orbitEye(-dx);
@@ -148,16 +148,16 @@ MouseLookStep decideMouseLookStep(int fullWidth, int fullHeight, int createdWidt
         return MouseLookStep::wait;
     }
     if (!mouseLookStarted) {
-        if (windowWidth <= 0 || windowHeight <= 0) return MouseLookStep::wait;
-        const bool fullSize = windowWidth == fullWidth && windowHeight == fullHeight;
-        const bool resized = windowWidth != createdWidth || windowHeight != createdHeight;
+        if (windowExtent.windowWidth <= 0 || windowExtent.windowHeight <= 0) return MouseLookStep::wait;
+        const bool fullSize = windowExtent.windowWidth == fullWidth && windowExtent.windowHeight == fullHeight;
+        const bool resized = windowExtent.windowWidth != createdWidth || windowExtent.windowHeight != createdHeight;
         if (!fullSize && !resized) return MouseLookStep::wait;
         mouseLookStarted = true;
     }
-    if (pointerCentred && windowWidth == centredWidth && windowHeight == centredHeight) return MouseLookStep::turn;
+    if (pointerCentred && windowExtent.windowWidth == centredWidth && windowExtent.windowHeight == centredHeight) return MouseLookStep::turn;
     pointerCentred = true;
-    centredWidth = windowWidth;
-    centredHeight = windowHeight;
+    centredWidth = windowExtent.windowWidth;
+    centredHeight = windowExtent.windowHeight;
     return MouseLookStep::centrePointer;
 }
 }  // namespace
@@ -188,8 +188,8 @@ void updateMovement()
     // Nothing moves in a pause, and X waits for the game to go on.
     if (worldStopped()) return;
     const int standingLevels = pyramid.standingLevels;
-    if (keyHeld('a')) orbitEye(-turnSpeed * frameDelta);
-    if (keyHeld('d')) orbitEye(turnSpeed * frameDelta);
+    if (keyHeld('a')) orbitEye(-turnSpeed * frameTime.frameDelta);
+    if (keyHeld('d')) orbitEye(turnSpeed * frameTime.frameDelta);
     if (keyHeld('w')) trySwim(1.0f, standingLevels);
     if (keyHeld('s')) trySwim(-1.0f, standingLevels);
     if (keyHeld('x')) {

@@ -33,9 +33,13 @@ bool clickCounts();
 // As at launch.
 void resetMouseLook();
 
-// Reads the pointer, warps it back to the window centre and turns by the offset. Without the
-// keyboard focus it turns nothing and lets go of every held key.
-void updateMouseLook();
+// The keyboard is the game's only with the focus: the movement keys held at their places, or, without
+// the focus, every held key let go and the world stopped at nowMs. Gives whether the window has the
+// focus.
+bool followWindowFocus(float nowMs);
+// With the focus (as followWindowFocus found it): reads the pointer, warps it back to the window
+// centre and turns by the offset.
+void updateMouseLook(bool focused);
 void updateMovement();
 
 // The view's perspective: 60 degrees high, the near plane one unit ahead of the eye.

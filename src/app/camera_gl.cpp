@@ -1,7 +1,7 @@
-// Once per frame with the focus: mouse look from the pointer's offset to the centre, and the keys held at their places.
+// Once per frame: the keys held at their places and the focus pause, then mouse look from the pointer's
+// offset to the centre.
 #include "app/camera.h"
 
-#include "app/frame.h"
 #include "app/keytable.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
@@ -10,7 +10,7 @@
 
 #include <GL/freeglut.h>
 
-void updateMouseLook()
+bool followWindowFocus(float nowMs)
 {
     const bool focused = windowHasFocus();
     // The movement keys count by their place as well; the keyboard is the game's only with the focus.
@@ -22,17 +22,22 @@ void updateMouseLook()
         releaseHeldKeys();
     }
     // Without the focus the world stands still, before anything of this frame moves.
-    setPausedByFocus(!focused, static_cast<float>(frameClock()));
+    setPausedByFocus(!focused, nowMs);
+    return focused;
+}
+
+void updateMouseLook(bool focused)
+{
     // A window is at its full size as soon as it shows at the size it was made with. Paused with P
     // the pointer is the player's, as without the focus; mouse look starts afresh after.
     const bool fullScreen = settings.windowMode == WindowMode::fullScreen;
     const MouseLookStep step = nextMouseLookStep(
         glutGet(fullScreen ? GLUT_SCREEN_WIDTH : GLUT_INIT_WINDOW_WIDTH),
         glutGet(fullScreen ? GLUT_SCREEN_HEIGHT : GLUT_INIT_WINDOW_HEIGHT), glutGet(GLUT_INIT_WINDOW_WIDTH),
-        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !pausedByKey);
+        glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !frameTime.pausedByKey);
     if (step == MouseLookStep::wait) return;
     if (step == MouseLookStep::centrePointer) {
-        warpPointer(windowWidth / 2, windowHeight / 2);
+        warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
         return;
     }
     int cursorX = 0;
@@ -40,6 +45,6 @@ void updateMouseLook()
     // Without a readable pointer there is no offset to turn by, and nothing to warp back.
     if (!readPointerPosition(cursorX, cursorY)) return;
     // Back by the offset read rather than to the centre: a move made since the read stays for the next frame.
-    movePointerBy(windowWidth / 2 - cursorX, windowHeight / 2 - cursorY);
+    movePointerBy(windowExtent.windowWidth / 2 - cursorX, windowExtent.windowHeight / 2 - cursorY);
     turnByCursorOffset(cursorX, cursorY);
 }

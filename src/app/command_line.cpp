@@ -65,7 +65,7 @@ std::string badValue(const std::string& option, const std::string& value, const 
 }
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings& settings)
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings& chosen)
 {
     const std::vector<LongOption> options = longOptions();
     CommandLine read;
@@ -100,11 +100,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings
         switch (option->special) {
         case Special::help: return {CommandLineAction::showHelp, ""};
         case Special::version: return {CommandLineAction::showVersion, ""};
-        case Special::fullScreen: settings.windowMode = WindowMode::fullScreen; continue;
+        case Special::fullScreen: chosen.windowMode = WindowMode::fullScreen; continue;
         case Special::windowed:
-            if (valueGiven && !readWindowSize(value, settings.windowSize))
+            if (valueGiven && !readWindowSize(value, chosen.windowSize))
                 return refused(badValue(option->name, value, findSettingKey("window-size")->valueHint));
-            settings.windowMode = WindowMode::windowed;
+            chosen.windowMode = WindowMode::windowed;
             continue;
         case Special::continueKept: read.continueKeptGame = true; continue;
         case Special::none: break;
@@ -114,7 +114,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings
             value = "no";
         else if (key.isSwitch && !valueGiven)
             value = "yes";
-        if (!key.read(value, settings)) return refused(badValue(option->name, value, key.valueHint));
+        if (!key.read(value, chosen)) return refused(badValue(option->name, value, key.valueHint));
     }
     return read;
 }

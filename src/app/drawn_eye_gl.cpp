@@ -28,13 +28,13 @@ void loadViewProjection(int width, int height, float nearPlane)
 Camera drawnCameraOfFrame()
 {
     // The pick keeps the camera's own eye and the pick projection.
-    if (framePicks() || windowHeight <= 0) return camera;
-    const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    if (framePicks() || windowExtent.windowHeight <= 0) return camera;
+    const float aspect = static_cast<float>(windowExtent.windowWidth) / static_cast<float>(windowExtent.windowHeight);
     const DrawnView view = drawnView(camera, bubbleBalls(pyramid, carryBubble), aspect);
     if (view.nearPlane != loadedNearPlane) {
         GLint matrixMode = GL_MODELVIEW;
         glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-        loadViewProjection(windowWidth, windowHeight, view.nearPlane);
+        loadViewProjection(windowExtent.windowWidth, windowExtent.windowHeight, view.nearPlane);
         glMatrixMode(static_cast<GLenum>(matrixMode));
     }
     Camera drawn = camera;

@@ -1,4 +1,5 @@
-// Draws one frame: the passes in their fixed order with the GL state each one needs between them.
+// One frame: the world advanced step by step, each step beside the pass it belongs to, and the passes
+// in their fixed order with the GL state each one needs between them.
 #include "app/frame.h"
 
 #include "app/camera.h"
@@ -6,9 +7,12 @@
 #include "app/keeping.h"
 #include "app/startup.h"
 #include "app/take_aid.h"
+#include "assets/fish_animation.h"
 #include "audio/sound.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
+#include "game/burst.h"
+#include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/session.h"
@@ -16,6 +20,7 @@
 #include "render/caustics.h"
 #include "render/frustum.h"
 #include "render/overlay.h"
+#include "render/particle_draw.h"
 #include "render/reflection.h"
 #include "render/scene.h"
 #include "render/selection.h"
@@ -29,19 +34,19 @@ int elapsedMilliseconds() { return glutGet(GLUT_ELAPSED_TIME); }
 
 bool transparencyOn() { return !settings.transparencyOff; }
 
-void updateAndDrawParticles()
+// In a pause the particles stay where they are, and the bubbles keep their burst settings.
+void advanceParticles()
 {
-    sampleFrameTime(static_cast<float>(frameClock()));
-    countGameTime(frameDelta, pyramid.cleared);
-    // In a pause the particles stay where they are, and the bubbles keep their burst settings.
-    const bool running = !worldStopped();
-    if (running) {
-        updateParticles(*glowEmitter);
-        updateParticles(*redEmitter);
-        updateParticles(*smokeEmitter);
-        updateParticles(*bubbleEmitter);
-    }
+    if (worldStopped()) return;
+    updateParticles(*glowEmitter);
+    updateParticles(*redEmitter);
+    updateParticles(*smokeEmitter);
+    updateParticles(*bubbleEmitter);
+    aimBubbleEmitter(*bubbleEmitter, camera.centre.x, camera.centre.y, camera.centre.z);
+}
 
+void drawParticlePass()
+{
     // Sprites are depth-tested against the scene but write no depth, so they never hide each other.
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -56,11 +61,17 @@ void updateAndDrawParticles()
     glBlendFunc(GL_DST_ALPHA, GL_ONE);
     drawParticles(*glowEmitter);
     drawParticles(*redEmitter);
-    if (running) aimBubbleEmitter(*bubbleEmitter, camera.centre.x, camera.centre.y, camera.centre.z);
     drawParticles(*bubbleEmitter);
 
     glDepthMask(GL_TRUE);
     if (transparencyOn()) glDisable(GL_BLEND);
+}
+
+// The end sequence has no clock of its own: it takes one step for each drawing of the pyramid, so
+// three a frame (mirrored, plain, caustics), none while the pyramid is culled.
+void stepEndSequenceIfDrawn(bool pyramidDrawn)
+{
+    if (pyramidDrawn) pyramid.advanceEndSequence();
 }
 }  // namespace
 
@@ -71,9 +82,12 @@ void drawFrame()
     // A pick works out its hit records without GL: the frame buffer keeps the last picture.
     if (!pickFrame) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
-    updateMouseLook();
+    // The player moves the camera, with the previous frame's time.
+    const bool focused = followWindowFocus(static_cast<float>(frameClock()));
+    updateMouseLook(focused);
     updateMovement();
     if (!pickFrame) {
+        // Whether a click now would take, for the reticle; the game kept as the world stops, a win counted.
         updateTakeSight();
         stepKeeping(worldStopped());
     }
@@ -86,12 +100,20 @@ void drawFrame()
     // Sent under the view transform so the light stays fixed in the world.
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     extractFrustumPlanes();
+    keepCarriedBubbleAtFish();
+    // The planes stay for the whole frame, so all three passes cull the pyramid alike.
+    const bool pyramidDrawn = !pyramidCulled();
 
+    // Each textured pass (mirrored, plain) shows the fish one keyframe step on.
+    stepFishAnimation();
     glPushMatrix();
     drawReflection();
     glPopMatrix();
+    stepEndSequenceIfDrawn(pyramidDrawn);
 
+    stepFishAnimation();
     drawScene(0);
+    stepEndSequenceIfDrawn(pyramidDrawn);
 
     // The caustics pass lands only on the surfaces just drawn (equal depth) and, unless
     // transparency is off, multiplies the frame by the caustics texels.
@@ -101,17 +123,25 @@ void drawFrame()
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);
         glEnable(GL_BLEND);
     }
-    drawCaustics(1);
+    stepCausticsAnimation(frameTime.frameDelta);
+    drawCausticsPass();
+    stepEndSequenceIfDrawn(pyramidDrawn);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     if (transparencyOn()) glDisable(GL_BLEND);
 
+    // The frame's one time sample, here: all that moved before it moved by the previous frame's time,
+    // the particles and the game's clock move by this one.
+    sampleFrameTime(static_cast<float>(frameClock()));
+    countGameTime(frameTime.frameDelta, pyramid.cleared);
+    advanceParticles();
     // Particles are never fogged.
     glDisable(GL_FOG);
     glPushMatrix();
-    updateAndDrawParticles();
+    drawParticlePass();
     glPopMatrix();
 
+    forgetFinishedBursts(frameTime.worldTimeMs);
     glEnable(GL_FOG);
     glDisable(GL_TEXTURE_2D);
     // The player's aids over the finished scene, fogged like it.
@@ -135,8 +165,8 @@ void onReshape(int width, int height)
     glViewport(0, 0, width, height);
     // A zero height (a minimised window) has no finite aspect: keep the last good projection.
     if (height > 0) loadViewProjection(width, height, viewNearPlane);
-    windowWidth = width;
-    windowHeight = height;
+    windowExtent.windowWidth = width;
+    windowExtent.windowHeight = height;
 }
 
 void onTimer(int value)

@@ -56,23 +56,16 @@ void onSpecialKey(int code, int, int)
 void onMouse(int button, int state, int x, int y)
 {
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
-    warpPointer(windowWidth / 2, windowHeight / 2);
+    warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     if (carryBubble.carried) {
-        dropCarriedBubble();
-        // Still carried: no column below the fish took it, and the player is told why.
-        if (carryBubble.carried) {
-            showDropMissCue(lastFrameTime);
-        } else {
-            hideDropMissCue();
-            keepAfterDrop();
-        }
+        answerDropClick(frameTime.lastFrameTime);
     } else {
         const TakeAim aim = takeAimOf(pickViewNow(), carryBubble);
-        pickAt(x, windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
+        pickAt(x, windowExtent.windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
         if (carryBubble.carried)
             hideDropMissCue();
         else
-            sayWhyNothingWasTaken(aim, lastFrameTime);
+            sayWhyNothingWasTaken(aim, frameTime.lastFrameTime);
     }
 }
 

@@ -119,7 +119,7 @@ bool keptGameOffered() { return keeping.on && keeping.onDisk && !keeping.current
 bool continueKeptGame()
 {
     if (!keptGameOffered()) return false;
-    putKeptGameInPlay(*keeping.onDisk, lastFrameTime);
+    putKeptGameInPlay(*keeping.onDisk, frameTime.lastFrameTime);
     keeping.currentIsKept = true;
     std::printf("Continuing the kept game: %d drops, %d bubbles left\n", session.drops, pyramid.countLiveBubbles());
     std::fflush(stdout);
@@ -157,8 +157,8 @@ void stepKeeping(bool worldStopped)
 {
     if (worldStopped && !keeping.worldWasStopped) keepOnPause();
     keeping.worldWasStopped = worldStopped;
-    keptGameNote = keptGameOfferLine();
-    winNotes = gameWon() ? bestsLines() : std::vector<std::string>{};
+    gameCourse.keptGameNote = keptGameOfferLine();
+    gameCourse.winNotes = gameWon() ? bestsLines() : std::vector<std::string>{};
     if (!gameWon() || keeping.winCounted) return;
     keeping.winCounted = true;
     if (!session.clearedByX) {

@@ -1,5 +1,5 @@
-// Process entry: the command line and the settings file, then the window, callbacks, fixed GL state,
-// loading and the freeglut main loop.
+// Process entry: the command line and the settings file, the meshes and the pyramid, then the window,
+// callbacks, fixed GL state, loading and the freeglut main loop.
 #include "app/command_line.h"
 #include "app/frame.h"
 #include "app/input.h"
@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "platform/gamepad.h"
+#include "platform/program_folder.h"
 #include "platform/settings_location.h"
 #include "render/scene.h"
 
@@ -59,9 +60,11 @@ int chooseSettings(int argc, char** argv, bool& continueKept)
 
 int main(int argc, char** argv)
 {
+    workInProgramFolder();
     bool continueKept = false;
     const int status = chooseSettings(argc, argv, continueKept);
     if (status >= 0) return status;
+    loadMeshesAndBuildPyramid();
 
     // Double-buffered RGBA with depth, stencil (the mirror) and, unless turned off, multisampling;
     // chosen before glutInit.

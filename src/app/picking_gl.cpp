@@ -54,6 +54,8 @@ void pickAt(int x, int y)
 {
     std::uint32_t buffer[selectionBufferWords];
     beginPickFrame(x, y, buffer);
+    // A whole frame nested in the mouse callback: it advances the world as every frame does, only
+    // through the pick projection, with the game's own hit records and nothing presented.
     drawFrame();
     processHits(endPickFrame(), buffer);
     glMatrixMode(GL_MODELVIEW);

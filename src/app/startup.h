@@ -1,7 +1,11 @@
-// Start-up: light 0, the material colours and the loading sequence with its console lines.
+// Start-up: the meshes and the pyramid, then (with a window) light 0, the material colours and the
+// loading sequence with its console lines.
 #pragma once
 
 extern float lightPosition[4];
 
+// Once the command line is read and before the window opens: the scenery meshes, then the
+// pyramid's meshes, its seeding and its bubbles.
+void loadMeshesAndBuildPyramid();
 void loadResources();
 void setUpLight();

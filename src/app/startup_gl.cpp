@@ -6,8 +6,8 @@
 #include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
-#include "game/pyramid.h"
 #include "render/materials.h"
+#include "render/particle_draw.h"
 
 #include <GL/gl.h>
 
@@ -66,9 +66,6 @@ void loadResources()
 
     loadCarryBubbleMesh();
     useBubblePalette(settings.bubblePalette);
-    // The pyramid was built before the settings were read: under other rules it is built again, so
-    // under the default ones the generator's draws stay as they were.
-    if (pyramid.rules != settings.gameRules) pyramid.startAgain(settings.gameRules);
     putStartingBubbleOut();
     assignMaterialColours();
 

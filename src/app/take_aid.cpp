@@ -10,7 +10,7 @@
 
 #include <string>
 
-PickView pickViewNow() { return {camera, windowWidth, windowHeight, settings.wireframe}; }
+PickView pickViewNow() { return {camera, windowExtent.windowWidth, windowExtent.windowHeight, settings.wireframe}; }
 
 void updateTakeSight() { clickWouldTake = takeAimOf(pickViewNow(), carryBubble) == TakeAim::takes; }
 

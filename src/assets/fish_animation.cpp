@@ -10,34 +10,32 @@ constexpr float fishFrameDuration = 3.0f;
 constexpr int lastFishFrame = 9;
 }  // namespace
 
-int fishFrameIndex = 0;
-float fishFrameTimer = 0.0f;
-bool fishFrameReverse = false;
+FishAnimation fishAnimation;
 
 void stepFishAnimation()
 {
-    fishFrameTimer += frameDelta * fishTimerRate;
-    if (fishFrameTimer >= fishFrameDuration) {
-        fishFrameIndex += fishFrameReverse ? -1 : 1;
-        if (fishFrameIndex == 0 || fishFrameIndex == lastFishFrame) {
-            fishFrameReverse = !fishFrameReverse;
+    fishAnimation.fishFrameTimer += frameTime.frameDelta * fishTimerRate;
+    if (fishAnimation.fishFrameTimer >= fishFrameDuration) {
+        fishAnimation.fishFrameIndex += fishAnimation.fishFrameReverse ? -1 : 1;
+        if (fishAnimation.fishFrameIndex == 0 || fishAnimation.fishFrameIndex == lastFishFrame) {
+            fishAnimation.fishFrameReverse = !fishAnimation.fishFrameReverse;
         }
         // The time beyond one step is dropped, so a long frame never skips a keyframe.
-        fishFrameTimer = 0.0f;
+        fishAnimation.fishFrameTimer = 0.0f;
     }
 }
 
 void restartFishAnimation()
 {
-    fishFrameIndex = 0;
-    fishFrameTimer = 0.0f;
-    fishFrameReverse = false;
+    fishAnimation.fishFrameIndex = 0;
+    fishAnimation.fishFrameTimer = 0.0f;
+    fishAnimation.fishFrameReverse = false;
 }
 
 Wavorin::ObjStruct& currentFishFrame()
 {
     // Before the keyframes are loaded there is nothing to show; an empty mesh draws nothing.
     static Wavorin::ObjStruct noFrame;
-    const bool loaded = fishFrameIndex >= 0 && static_cast<std::size_t>(fishFrameIndex) < fishFrames.size();
-    return loaded ? fishFrames[static_cast<std::size_t>(fishFrameIndex)] : noFrame;
+    const bool loaded = fishAnimation.fishFrameIndex >= 0 && static_cast<std::size_t>(fishAnimation.fishFrameIndex) < fishFrames.size();
+    return loaded ? fishFrames[static_cast<std::size_t>(fishAnimation.fishFrameIndex)] : noFrame;
 }

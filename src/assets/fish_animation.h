@@ -6,9 +6,13 @@
 #include <vector>
 
 extern std::vector<Wavorin::ObjStruct> fishFrames;  // defined with the other start-up statics
-extern int fishFrameIndex;
-extern float fishFrameTimer;
-extern bool fishFrameReverse;
+// Where the player fish's keyframe animation stands; stepped by the frame (stepFishAnimation) only.
+struct FishAnimation {
+    int fishFrameIndex = 0;
+    float fishFrameTimer = 0.0f;
+    bool fishFrameReverse = false;
+};
+extern FishAnimation fishAnimation;
 
 void loadFishAnimation();
 void stepFishAnimation();

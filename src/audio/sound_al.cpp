@@ -224,14 +224,14 @@ void playPyramidCleared(const Vec3f& cagedFish)
     playSound(Sound::trapdoor, cagedFish);
 }
 
-void updateSound(const Camera& camera, const Settings& settings, bool paused)
+void updateSound(const Camera& view, const Settings& chosen, bool paused)
 {
     if (context == nullptr) return;
-    listener = listenerOf(camera);
+    listener = listenerOf(view);
     placeListener();
-    alListenerf(AL_GAIN, masterGain(settings));
+    alListenerf(AL_GAIN, masterGain(chosen));
     for (Voice& voice : loopVoices) {
-        voice.position = loopPosition(voice.sound, camera);
+        voice.position = loopPosition(voice.sound, view);
         placeVoice(voice);
     }
     // Only the event voices still sounding follow the listener: a frame asks little of the library.

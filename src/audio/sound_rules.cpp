@@ -1,7 +1,7 @@
 // The sound rules: the table of sounds, the group rule, the fog's fading and the listener's pose.
 #include "audio/sound_rules.h"
 
-#include "game/particles.h"
+#include "core/emitter_places.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +27,6 @@ const SoundKind soundKinds[soundCount] = {
     {"models/sounds/win.wav", false, false, 0.8f},
 };
 
-// The emitters of the glow fountain and of the sparks, where their particles start.
-constexpr int glowSettings = 0;
-constexpr int sparkSettings = 1;
-
 Vec3f vectorOf(const float position[3]) { return {position[0], position[1], position[2]}; }
 }  // namespace
 
@@ -49,20 +45,20 @@ float distanceGain(float distance)
     return std::exp(-depth * depth);
 }
 
-Listener listenerOf(const Camera& camera)
+Listener listenerOf(const Camera& view)
 {
-    const Vec3f towardFish = minus(camera.centre, camera.eye);
+    const Vec3f towardFish = minus(view.centre, view.eye);
     // An eye on the fish itself has no direction of its own: keep looking along -z, as at the start.
     const Vec3f forward = length(towardFish) > 0.0f ? unit(towardFish) : Vec3f{0.0f, 0.0f, -1.0f};
-    return {camera.eye, forward, camera.up};
+    return {view.eye, forward, view.up};
 }
 
-Vec3f loopPosition(Sound loop, const Camera& camera)
+Vec3f loopPosition(Sound loop, const Camera& view)
 {
     switch (loop) {
-    case Sound::fountain: return vectorOf(emitterSettings[glowSettings].position);
-    case Sound::sparks: return vectorOf(emitterSettings[sparkSettings].position);
-    default: return camera.centre;
+    case Sound::fountain: return vectorOf(glowFountainPlace);
+    case Sound::sparks: return vectorOf(sparksPlace);
+    default: return view.centre;
     }
 }
 
@@ -73,8 +69,8 @@ float voiceGain(Sound sound, const Vec3f& position, const Listener& listener)
     return kind.gain * distanceGain(length(minus(position, listener.position)));
 }
 
-float masterGain(const Settings& settings)
+float masterGain(const Settings& chosen)
 {
-    if (settings.muted) return 0.0f;
-    return std::clamp(settings.volume, 0.0f, 1.0f);
+    if (chosen.muted) return 0.0f;
+    return std::clamp(chosen.volume, 0.0f, 1.0f);
 }

@@ -113,7 +113,8 @@ bool readChoice(const std::string& text, const char* const* names, int count, in
     return false;
 }
 
-bool readSide(const std::string& text, int& side)
+// Digits only, at most five of them, from smallest to largest.
+bool readWholeNumber(const std::string& text, int smallest, int largest, int& number)
 {
     if (text.empty() || text.size() > 5) return false;
     int value = 0;
@@ -121,9 +122,49 @@ bool readSide(const std::string& text, int& side)
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    if (value < smallestWindowSide || value > largestWindowSide) return false;
-    side = value;
+    if (value < smallest || value > largest) return false;
+    number = value;
     return true;
+}
+
+bool readSide(const std::string& text, int& side)
+{
+    return readWholeNumber(text, smallestWindowSide, largestWindowSide, side);
+}
+
+// 0 for no cap; below 10 a frame would wait long enough to feel like a stall.
+bool readMaxFpsKey(const std::string& text, Settings& settings)
+{
+    int value = 0;
+    if (text != "0" && !readWholeNumber(text, 10, 1000, value)) return false;
+    settings.maxFps = value;
+    return true;
+}
+
+std::string showMaxFpsKey(const Settings& settings) { return std::to_string(settings.maxFps); }
+
+// No cap, then the common display rates; a rate set by hand steps to its neighbours among them.
+const int steppedMaxFps[] = {0, 30, 60, 75, 120, 144, 240};
+
+void stepMaxFpsKey(int direction, Settings& settings)
+{
+    const int count = static_cast<int>(sizeof steppedMaxFps / sizeof steppedMaxFps[0]);
+    const int now = settings.maxFps;
+    if (direction > 0) {
+        for (int rate : steppedMaxFps)
+            if (rate > now) {
+                settings.maxFps = rate;
+                return;
+            }
+        settings.maxFps = steppedMaxFps[0];
+    } else {
+        for (int i = count - 1; i >= 0; --i)
+            if (steppedMaxFps[i] < now) {
+                settings.maxFps = steppedMaxFps[i];
+                return;
+            }
+        settings.maxFps = steppedMaxFps[count - 1];
+    }
 }
 
 const char* const windowModeNames[] = {"fullscreen", "windowed"};
@@ -287,6 +328,11 @@ const SettingKey settingKeys[] = {
     {"new-bubble-colour", "any or on-pyramid",
      "on-pyramid: a new free bubble only takes colours the pyramid still holds", false,
      readNewBubbleColourKey, showNewBubbleColourKey, stepNewBubbleColourKey, SettingTakesEffect::nextGame},
+    {"vsync", "yes or no", "swap frames with the display's refresh, where the driver can", true,
+     readSwitchKey<&Settings::vsync>, showSwitchKey<&Settings::vsync>, stepSwitchKey<&Settings::vsync>,
+     SettingTakesEffect::now},
+    {"max-fps", "0 or a whole number from 10 to 1000", "frames a second at most; 0 for no limit", false,
+     readMaxFpsKey, showMaxFpsKey, stepMaxFpsKey, SettingTakesEffect::now},
     {"keep-game", "yes or no", "keep the game in progress and the bests in the data folder; no keeps neither", true,
      readSwitchKey<&Settings::keepGame>, showSwitchKey<&Settings::keepGame>, stepSwitchKey<&Settings::keepGame>,
      SettingTakesEffect::nextStart},
@@ -300,10 +346,10 @@ const SettingKey* findSettingKey(const std::string& name)
     return nullptr;
 }
 
-void resetSetting(const SettingKey& key, Settings& settings)
+void resetSetting(const SettingKey& key, Settings& chosen)
 {
     const Settings defaults;
-    key.read(key.show(defaults), settings);
+    key.read(key.show(defaults), chosen);
 }
 
 bool readSwitch(const std::string& text, bool& value)

@@ -42,6 +42,8 @@ struct Settings {
     float volume = 1.0f;           // the whole sound's level, 0 to 1
     bool muted = false;            // no sound at all; M flips it
     GameRules gameRules;           // taken by the game at start and at every new game
+    bool vsync = true;             // ask the driver to swap with the display's refresh
+    int maxFps = 0;                // frames a second at most; 0: as many as the loop gives
     bool keepGame = true;          // the game in progress and the bests kept in the data folder
 };
 

@@ -36,7 +36,7 @@ std::string readLine(const std::string& rawLine, const std::string& where, Setti
 }
 }  // namespace
 
-std::vector<std::string> readSettingsText(const std::string& bytes, const std::string& fileName, Settings& settings)
+std::vector<std::string> readSettingsText(const std::string& bytes, const std::string& fileName, Settings& chosen)
 {
     const std::string shownName = printableText(fileName, std::string::npos);
     std::string content;
@@ -49,18 +49,18 @@ std::vector<std::string> readSettingsText(const std::string& bytes, const std::s
         if (end == std::string::npos) end = content.size();
         ++lineNumber;
         const std::string complaint = readLine(content.substr(start, end - start),
-                                               shownName + ":" + std::to_string(lineNumber) + ": ", settings);
+                                               shownName + ":" + std::to_string(lineNumber) + ": ", chosen);
         if (!complaint.empty()) addComplaint(complaints, complaint);
         start = end + 1;
     }
     return complaintLines(complaints, shownName);
 }
 
-std::vector<std::string> readSettingsFile(const std::string& path, Settings& settings)
+std::vector<std::string> readSettingsFile(const std::string& path, Settings& chosen)
 {
     const BoundedFile file = readBoundedFile(path, longestSettingsFile);
     switch (file.status) {
-    case FileReadStatus::read: return readSettingsText(file.bytes, path, settings);
+    case FileReadStatus::read: return readSettingsText(file.bytes, path, chosen);
     // No file, or a folder in its place, is a player who has chosen nothing.
     case FileReadStatus::missing:
     case FileReadStatus::folder: return {};

@@ -27,9 +27,3 @@ extern const float (*bubbleAmbient)[4];
 extern const float bubbleSpecular[4];
 void useBubblePalette(BubblePalette palette);
 
-// A lit sphere of the current material, 10 slices and 10 stacks.
-void drawBubbleSphere(float radius);
-// Which bubbles of this pass (centres x, y, z under the current modelview) are certainly hidden
-// behind the others, so their spheres may be left out; and leaving one out.
-const std::vector<bool>& hiddenBubbles(const std::vector<float>& centres, float radius);
-void skipBubbleSphere(float radius);

@@ -35,13 +35,14 @@ void burstWhereEmptied(const std::vector<Wavorin::PyramidBubble>& before,
     if (!burst.centres.empty()) bursts.push_back(std::move(burst));
 }
 
-const std::vector<Burst>& runningBursts(float nowMs)
+void forgetFinishedBursts(float nowMs)
 {
     bursts.erase(std::remove_if(bursts.begin(), bursts.end(),
                                 [nowMs](const Burst& burst) { return nowMs - burst.startMs >= burstMilliseconds; }),
                  bursts.end());
-    return bursts;
 }
+
+const std::vector<Burst>& runningBursts() { return bursts; }
 
 void burstDroplets(const Burst& burst, float nowMs, std::vector<Droplet>& droplets)
 {

@@ -25,8 +25,10 @@ struct Droplet {
 // (appended after them) among them when it went too; none when nothing went.
 void burstWhereEmptied(const std::vector<Wavorin::PyramidBubble>& before,
                        const std::vector<Wavorin::PyramidBubble>& after, int colour, float nowMs);
-// The bursts still running at nowMs; those that are over are dropped.
-const std::vector<Burst>& runningBursts(float nowMs);
+// Drops the bursts that are over at nowMs.
+void forgetFinishedBursts(float nowMs);
+// The bursts kept.
+const std::vector<Burst>& runningBursts();
 // Where a burst's droplets are at nowMs: none before it starts or after it ends.
 void burstDroplets(const Burst& burst, float nowMs, std::vector<Droplet>& droplets);
 void clearBursts();

@@ -1,8 +1,10 @@
 // The free bubble's colours, its set-up and where it is put out after a drop.
 #include "game/carry_bubble.h"
 
+#include "core/camera_pose.h"
 #include "game/pyramid.h"
 #include "game/random.h"
+#include "game/session.h"
 
 namespace {
 void copyColour(float target[4], const float source[4])
@@ -61,4 +63,39 @@ void putBubbleOutAt(unsigned second)
     carryBubble.x = placeOffPyramid(drawRandom());
     carryBubble.z = placeOffPyramid(drawRandom());
     carryBubble.y = 0.0f;
+}
+
+void keepCarriedBubbleAtFish()
+{
+    if (!carryBubble.carried) return;
+    carryBubble.x = camera.centre.x;
+    carryBubble.y = camera.centre.y;
+    carryBubble.z = camera.centre.z;
+}
+
+DropOutcome dropCarriedBubble()
+{
+    DropOutcome outcome;
+    outcome.before = pyramid.bubbles;
+    outcome.colour = carryBubble.colour;
+    const bool wasCleared = pyramid.cleared;
+    const int liveBefore = pyramid.countLiveBubbles();
+    const std::array<float, 3> placed =
+        pyramid.dropOnPyramid(carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour);
+    if (placed[0] == -1.0f) return outcome;  // nothing of the pyramid below: keep carrying it
+    ++session.drops;
+    outcome.placed = true;
+    outcome.landed = {placed[0] + pyramidSceneX, placed[1], placed[2]};
+    outcome.vanished = liveBefore + 1 - pyramid.countLiveBubbles();
+    outcome.clearedNow = pyramid.cleared && !wasCleared;
+    carryBubble.carried = false;
+    return outcome;
+}
+
+void putNextBubbleOut()
+{
+    if (pyramid.cleared)
+        carryBubble.radius = 0.0f;
+    else
+        putBubbleOut();
 }

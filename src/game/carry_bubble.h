@@ -2,7 +2,11 @@
 #pragma once
 
 #include "assets/obj_struct.h"
+#include "core/vec3.h"
 #include "game/bubble.h"
+#include "game/pyramid.h"
+
+#include <vector>
 
 constexpr int bubbleSelectionName = 10;
 
@@ -32,5 +36,20 @@ void setBubbleColour(BubbleColour type);
 void putBubbleOut();
 // The same at the given calendar second: for whoever keeps a clock of their own.
 void putBubbleOutAt(unsigned second);
-void drawCarriedBubble();
-void dropCarriedBubble();
+// Carried, the bubble is where the fish is.
+void keepCarriedBubbleAtFish();
+
+// What a drop did: refused (nothing below the fish), or placed with what went.
+struct DropOutcome {
+    bool placed = false;
+    Vec3f landed{};       // the placed bubble's centre in scene coordinates
+    int colour = 0;       // the dropped bubble's colour
+    int vanished = 0;     // bubbles that went with the drop, the dropped one among them
+    bool clearedNow = false;  // this drop cleared the pyramid
+    std::vector<Wavorin::PyramidBubble> before;  // the pyramid's bubbles before the drop
+};
+// Places the carried bubble on the pyramid column below it and lets it go; refused, it stays
+// carried. Changes the pyramid and the drop count only.
+DropOutcome dropCarriedBubble();
+// After an accepted drop: the next free bubble, or none once the pyramid is cleared.
+void putNextBubbleOut();

@@ -3,10 +3,10 @@
 
 #include <array>
 
-LandingSlot findLandingSlot(const Pyramid& pyramid, float x, float y, float z, int colour)
+LandingSlot findLandingSlot(const Pyramid& given, float x, float y, float z, int colour)
 {
     LandingSlot slot;
-    Pyramid trial = pyramid.ruleCopy();
+    Pyramid trial = given.ruleCopy();
     const std::array<float, 3> placed = trial.dropOnPyramid(x, y, z, colour);
     // The drop's own test for a miss.
     if (placed[0] == -1.0f) return slot;
@@ -14,8 +14,8 @@ LandingSlot findLandingSlot(const Pyramid& pyramid, float x, float y, float z, i
     slot.x = placed[0] + pyramidSceneX;
     slot.y = placed[1];
     slot.z = placed[2];
-    for (std::size_t i = 0; i < pyramid.bubbles.size(); ++i)
-        if (pyramid.bubbles[i].colour > 0 && trial.bubbles[i].colour == 0) slot.cleared.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < given.bubbles.size(); ++i)
+        if (given.bubbles[i].colour > 0 && trial.bubbles[i].colour == 0) slot.cleared.push_back(static_cast<int>(i));
     slot.droppedBubbleCleared = trial.bubbles.back().colour == 0;
     return slot;
 }

@@ -2,6 +2,7 @@
 #include "game/particles.h"
 
 #include "core/camera_pose.h"
+#include "core/emitter_places.h"
 #include "core/frame_clock.h"
 #include "game/random.h"
 
@@ -17,11 +18,14 @@ ParticleSystem* bubbleEmitter = nullptr;
 
 // The glow fountain on the first volcano, sparks and smoke on the second, bubbles at the fish.
 const EmitterSettings emitterSettings[emitterCount] = {
-    {&glowEmitter, "models/particles/glowpart.bmp", 1000, 10, 0.07f, 4.0f, 50.0f, {-2.0f, -3.0f, -15.0f}, false,
+    {&glowEmitter, "models/particles/glowpart.bmp", 1000, 10, 0.07f, 4.0f, 50.0f,
+     {glowFountainPlace[0], glowFountainPlace[1], glowFountainPlace[2]}, false,
      {0.0f, 7.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.8f},
-    {&redEmitter, "models/particles/redpart.bmp", 1000, 20, 0.07f, 1.7f, 50.0f, {22.0f, -3.0f, 15.0f}, false,
+    {&redEmitter, "models/particles/redpart.bmp", 1000, 20, 0.07f, 1.7f, 50.0f,
+     {sparksPlace[0], sparksPlace[1], sparksPlace[2]}, false,
      {0.0f, 4.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.5f},
-    {&smokeEmitter, "models/particles/smoke.bmp", 3000, 17, 0.06f, 15.0f, 50.0f, {22.0f, -3.0f, 15.0f}, false,
+    {&smokeEmitter, "models/particles/smoke.bmp", 3000, 17, 0.06f, 15.0f, 50.0f,
+     {sparksPlace[0], sparksPlace[1], sparksPlace[2]}, false,
      {0.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, 0.8f},
     {&bubbleEmitter, "models/particles/bubble.bmp", 5, 2, 0.5f, 7.0f, 35.0f, {0.0f, 0.0f, 0.0f}, true,
      {0.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, 1.4f},
@@ -67,7 +71,7 @@ void emit(ParticleSystem& emitter)
 
 void updateParticles(ParticleSystem& emitter)
 {
-    const float dt = frameDelta;
+    const float dt = frameTime.frameDelta;
     emitter.emitterTime += dt;
 
     Particle** link = &emitter.activeList;

@@ -58,19 +58,12 @@ extern ParticleSystem* redEmitter;
 extern ParticleSystem* smokeEmitter;
 extern ParticleSystem* bubbleEmitter;
 
-void createParticleSystems();
 // Frees every particle the emitter holds, live or waiting, and leaves it empty.
 void releaseParticles(ParticleSystem& emitter);
 // A new game: every emitter empty and as created, its sprite image kept.
 void restartParticles();
-void loadParticleTexture(ParticleSystem& emitter, const char* path);
 void updateParticles(ParticleSystem& emitter);
-void drawParticles(ParticleSystem& emitter);
 void randomUnitVector(float out[3]);
-// Fetches the point-parameter entry points through lookUp and checks the point-parameter and
-// point-sprite extensions; false when anything is missing, and particles are then drawn as plain
-// points (said once per run on standard error). Needs a current GL context.
-bool fetchPointParameterEntryPoints(void* (*lookUp)(const char* name));
 // The colour a plain point stands in for a sprite with: the mean of the image's texels at least half
 // as bright as its brightest (the lit core, not the black surround), scaled so its brightest channel
 // is full, since one plain point covers far fewer pixels than the overlapping sprites it replaces.

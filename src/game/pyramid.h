@@ -34,7 +34,6 @@ struct Pyramid {
     Wavorin::ObjStruct cagedFishMesh;
     float spacing = 1.0f;
     int groupCount = 0;
-    bool transparencyOff = false;
     int trapdoorAngle = 0;
     bool endSequence = false;
     double fishX = 9.0, fishY = -2.5, fishZ = 4.0;
@@ -47,8 +46,11 @@ struct Pyramid {
     // The rules this game was started with: how many colours, and how a new free bubble's is drawn.
     GameRules rules;
 
-    // Loads the trapdoor and caged-fish meshes, seeds the generator from the clock, builds the bubbles.
-    Pyramid();
+    // Empty until loadAndBuild: no bubbles, no meshes.
+    Pyramid() = default;
+    // Loads the trapdoor and caged-fish meshes, seeds the generator from the clock, builds the bubbles
+    // under the given rules.
+    void loadAndBuild(const GameRules& gameRules);
     // The same without touching any file: for tests and tools.
     struct WithoutMeshes {};
     explicit Pyramid(WithoutMeshes, const GameRules& gameRules = GameRules{});
@@ -70,10 +72,10 @@ struct Pyramid {
     void removeGroup(float x, float y, float z, int colour);
     void recountStandingLevels();
 
-    void drawPyramid(bool transparencyOffToggle, int causticsPass);
     void stepTrapdoor();
     void stepCagedFish();
-    // One step of the end sequence, once per drawing while it runs and the world's clock does.
+    // One step of the end sequence while it runs and the world's clock does: the frame takes one per
+    // pyramid drawing, a drop one more.
     void advanceEndSequence();
     // The end sequence has let the caged fish go: the door is open and the fish has swum off (and
     // stays gone, wherever it wanders after).

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 GameSession session;
+GameCourse gameCourse;
 
 bool gameWon() { return pyramid.cleared && pyramid.fishFreed(); }
 

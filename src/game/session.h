@@ -1,6 +1,9 @@
 // This game's own record: the drops it took and the time it has run, for the win's message.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct GameSession {
     int drops = 0;                // bubbles placed on the pyramid
     float seconds = 0.0f;         // world time since the game began (pauses left out)
@@ -10,6 +13,18 @@ struct GameSession {
 };
 
 extern GameSession session;
+
+// What the player is asked or shown besides the game itself: the controls screen (F1) and the
+// question before a new game is started in the middle of one. Written by the game's course
+// (app/game_flow.cpp) only; the overlay shows it.
+struct GameCourse {
+    bool showControls = false;
+    bool askingNewGame = false;
+    // Under the win's lines, the bests; in a game's first seconds, the offer of a kept game (empty: none).
+    std::vector<std::string> winNotes;
+    std::string keptGameNote;
+};
+extern GameCourse gameCourse;
 
 // The pyramid is cleared and the end sequence has freed the caged fish.
 bool gameWon();

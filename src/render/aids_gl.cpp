@@ -9,6 +9,7 @@
 #include "game/carry_bubble.h"
 #include "game/landing.h"
 #include "game/pyramid.h"
+#include "render/bubble_draw.h"
 #include "render/geometry.h"
 #include "render/selection.h"
 
@@ -156,7 +157,7 @@ void drawClearMarks(const LandingSlot& slot)
 
 void drawBursts()
 {
-    const std::vector<Burst>& bursts = runningBursts(worldTimeMs);
+    const std::vector<Burst>& bursts = runningBursts();
     if (bursts.empty()) return;
     const KeptState kept;
     glDisable(GL_LIGHTING);
@@ -170,7 +171,7 @@ void drawBursts()
     for (const Burst& burst : bursts) {
         if (!isColour(burst.colour)) continue;
         const float* colour = bubbleDiffuse[burst.colour];
-        burstDroplets(burst, worldTimeMs, droplets);
+        burstDroplets(burst, frameTime.worldTimeMs, droplets);
         for (const Droplet& droplet : droplets) {
             glColor4f(colour[0], colour[1], colour[2], blending() ? droplet.alpha : 1.0f);
             glPushMatrix();
@@ -201,8 +202,8 @@ void sendKite(float x, float y, float dx, float dy, float size)
 void drawEdgeMarker()
 {
     if (carryBubble.carried || carryBubble.radius <= 0.0f || !isColour(carryBubble.colour)) return;
-    const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z}, windowWidth,
-                                            windowHeight, viewFieldOfView, edgeMarkerMargin);
+    const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z}, windowExtent.windowWidth,
+                                            windowExtent.windowHeight, viewFieldOfView, edgeMarkerMargin);
     if (!marker.shown) return;
     const KeptState kept;
     glDisable(GL_LIGHTING);
@@ -213,7 +214,7 @@ void drawEdgeMarker()
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluOrtho2D(0.0, windowWidth, 0.0, windowHeight);
+    gluOrtho2D(0.0, windowExtent.windowWidth, 0.0, windowExtent.windowHeight);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

@@ -3,13 +3,7 @@
 
 #include "assets/textures.h"
 
-namespace {
-constexpr int startingCausticsFrame = 10;
-}
-
-int causticsFrame = startingCausticsFrame;
-bool causticsBackward = false;
-float causticsTimer = 0.0f;
+CausticsAnimation causticsAnimation;
 
 namespace {
 // 10 per second against a threshold of 3: each frame is held for 0.3 s.
@@ -19,21 +13,19 @@ constexpr float timerThreshold = 3.0f;
 
 void stepCausticsAnimation(float delta)
 {
-    causticsTimer += timerRate * delta;
-    if (causticsTimer < timerThreshold) return;
+    causticsAnimation.causticsTimer += timerRate * delta;
+    if (causticsAnimation.causticsTimer < timerThreshold) return;
     // Dropping the excess keeps a long frame (a stall, the loading time) from skipping frames.
-    causticsTimer = 0.0f;
-    causticsFrame += causticsBackward ? -1 : 1;
-    if (causticsFrame == lastCausticsFrame) {
-        causticsBackward = true;
-    } else if (causticsFrame == firstCausticsFrame) {
-        causticsBackward = false;
+    causticsAnimation.causticsTimer = 0.0f;
+    causticsAnimation.causticsFrame += causticsAnimation.causticsBackward ? -1 : 1;
+    if (causticsAnimation.causticsFrame == lastCausticsFrame) {
+        causticsAnimation.causticsBackward = true;
+    } else if (causticsAnimation.causticsFrame == firstCausticsFrame) {
+        causticsAnimation.causticsBackward = false;
     }
 }
 
 void restartCaustics()
 {
-    causticsFrame = startingCausticsFrame;
-    causticsBackward = false;
-    causticsTimer = 0.0f;
+    causticsAnimation = CausticsAnimation{};
 }

@@ -2,7 +2,6 @@
 #include "render/caustics.h"
 
 #include "assets/textures.h"
-#include "core/frame_clock.h"
 #include "render/scene.h"
 
 #include <GL/gl.h>
@@ -13,12 +12,8 @@ const GLfloat causticsPlaneS[4] = {0.025f, 0.015f, 0.0f, 0.0f};
 const GLfloat causticsPlaneT[4] = {0.0f, 0.015f, 0.025f, 0.0f};
 }  // namespace
 
-void drawCaustics(int causticsPass)
+void drawCausticsPass()
 {
-    if (causticsPass != 1) {
-        drawScene(causticsPass);
-        return;
-    }
     // The texels alone colour the surfaces, so lighting and the scene's colours must not tint them.
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_LIGHTING);
@@ -30,8 +25,7 @@ void drawCaustics(int causticsPass)
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_2D);
 
-    stepCausticsAnimation(frameDelta);
-    glBindTexture(GL_TEXTURE_2D, causticTextures[causticsFrame]);
+    glBindTexture(GL_TEXTURE_2D, causticTextures[causticsAnimation.causticsFrame]);
     drawScene(1);
 
     // The planes stay loaded on purpose: the terrain's own texture generation reuses them.

@@ -10,13 +10,7 @@
 #include <string>
 #include <vector>
 
-char bubblesText[overlayTextSize] = {};
-char fpsText[overlayTextSize] = {};
-int fpsFrameCount = 0;
-int fpsLastTime = 0;
-int overlayLineY = 0;
-bool showControls = false;
-bool askingNewGame = false;
+OverlayState overlayState;
 
 // Light enough to keep well over 4.5 : 1 against the black outline, whatever lies behind it.
 const float bubbleLineColour[3] = {0.35f, 0.75f, 1.0f};
@@ -30,8 +24,6 @@ const char* const pausedByFocusText = "Paused - click the game to go on";
 const char* const newGameQuestion = "Start a new game? Enter or Y: yes, N: no";
 const char* const shorterGameHint[shorterGameHintLines] = {"For a shorter game, in the settings:",
                                                            "bubble-colours = 4, new-bubble-colour = on-pyramid"};
-std::vector<std::string> winNotes;
-std::string keptGameNote;
 
 const ControlLine controlLines[controlLineCount] = {
     {"mouse", "turn and tilt the view around the fish; the fish swims where the view looks, so tilt to rise and sink (mouse "
@@ -77,10 +69,10 @@ OverlayTextSize overlayTextSizeForCap(float cap)
     return size;
 }
 
-OverlayTextSize overlayTextSizeFor(int windowHeight)
+OverlayTextSize overlayTextSizeFor(int height)
 {
     // The player's text scale goes on top, so it can take the text below the smallest size as well.
-    return overlayTextSizeForCap(std::max(smallestCap, capShare * static_cast<float>(windowHeight)) *
+    return overlayTextSizeForCap(std::max(smallestCap, capShare * static_cast<float>(height)) *
                                  settings.textScale);
 }
 
@@ -251,10 +243,10 @@ OverlayLayout placeLines(const OverlayContent& content, const OverlayTextSize& s
     OverlayLayout layout{size, {{content.bubbleLine, bubbleX, bottomBaseline, bubbleLineColour}}};
     // The column in whole pixel rows, rounded down from the top and up between lines, so a line's
     // descenders stay clear of the capitals below.
-    overlayLineY = static_cast<int>(size.margin + inkAbove(size));
+    overlayState.overlayLineY = static_cast<int>(size.margin + inkAbove(size));
     for (const std::string& text : content.statusLines) {
-        layout.lines.push_back({text, left, static_cast<float>(overlayLineY), statusColour});
-        overlayLineY += static_cast<int>(std::ceil(size.linePitch));
+        layout.lines.push_back({text, left, static_cast<float>(overlayState.overlayLineY), statusColour});
+        overlayState.overlayLineY += static_cast<int>(std::ceil(size.linePitch));
     }
     for (const std::vector<OverlayLine>& block : {hint, cue, messages})
         layout.lines.insert(layout.lines.end(), block.begin(), block.end());
@@ -287,19 +279,19 @@ const char* dropMissCueText = dropMissText;
 
 void formatBubblesText(int liveBubbles)
 {
-    std::snprintf(bubblesText, sizeof bubblesText, "Bubbles left: %d", liveBubbles);
+    std::snprintf(overlayState.bubblesText, sizeof overlayState.bubblesText, "Bubbles left: %d", liveBubbles);
 }
 
 void countFrameForRate(int nowMs)
 {
-    ++fpsFrameCount;
-    const int elapsed = nowMs - fpsLastTime;
+    ++overlayState.fpsFrameCount;
+    const int elapsed = nowMs - overlayState.fpsLastTime;
     // The counter is not reset when the line is switched on, so the first value after a long pause
     // spreads the few frames counted since over the whole pause.
     if (elapsed > 1000) {
-        std::snprintf(fpsText, sizeof fpsText, "-> FPS:%4.2f", fpsFrameCount * 1000.0 / elapsed);
-        fpsLastTime = nowMs;
-        fpsFrameCount = 0;
+        std::snprintf(overlayState.fpsText, sizeof overlayState.fpsText, "-> FPS:%4.2f", overlayState.fpsFrameCount * 1000.0 / elapsed);
+        overlayState.fpsLastTime = nowMs;
+        overlayState.fpsFrameCount = 0;
     }
 }
 

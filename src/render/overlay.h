@@ -7,16 +7,15 @@
 
 constexpr int overlayTextSize = 64;
 
-extern char bubblesText[overlayTextSize];
-extern char fpsText[overlayTextSize];
-extern int fpsFrameCount;
-extern int fpsLastTime;
-extern int overlayLineY;
-
-// What the overlay shows besides the game's own state: the controls screen (F1) and the question
-// before a new game is started in the middle of one.
-extern bool showControls;
-extern bool askingNewGame;
+// The overlay's own lines and counters, written by the overlay only.
+struct OverlayState {
+    char bubblesText[overlayTextSize] = {};
+    char fpsText[overlayTextSize] = {};
+    int fpsFrameCount = 0;
+    int fpsLastTime = 0;
+    int overlayLineY = 0;
+};
+extern OverlayState overlayState;
 
 // Writes the bubble line for the number of live pyramid bubbles.
 void formatBubblesText(int liveBubbles);
@@ -33,7 +32,7 @@ struct OverlayTextSize {
     float linePitch;     // baseline to baseline
     float margin;        // from the window's edges to the nearest ink
 };
-OverlayTextSize overlayTextSizeFor(int windowHeight);
+OverlayTextSize overlayTextSizeFor(int height);
 // The same sizes around capitals of `cap` pixels.
 OverlayTextSize overlayTextSizeForCap(float cap);
 // How far the ink reaches from a stroke's centre line, outline included.
@@ -57,10 +56,7 @@ extern const char* const newGameQuestion;
 // How to start a shorter game, in two lines under the new-game question and the win's lines.
 constexpr int shorterGameHintLines = 2;
 extern const char* const shorterGameHint[shorterGameHintLines];
-// Lines of the game's course, written by the app once a frame: under the win's, the bests; in a
-// game's first seconds, the offer of a kept game (empty: none).
-extern std::vector<std::string> winNotes;
-extern std::string keptGameNote;
+
 
 // The controls, as the README's table lists them.
 struct ControlLine {

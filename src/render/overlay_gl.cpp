@@ -100,36 +100,36 @@ OverlayContent currentContent()
 {
     OverlayContent content;
     formatBubblesText(pyramid.countLiveBubbles());
-    content.bubbleLine = bubblesText;
+    content.bubbleLine = overlayState.bubblesText;
     if (settings.showFrameRate || settings.wireframe || settings.frustumCulling || settings.transparencyOff) {
         content.statusLines.emplace_back("Reefward");
         if (settings.showFrameRate) {
             countFrameForRate(glutGet(GLUT_ELAPSED_TIME));
-            content.statusLines.emplace_back(fpsText);
+            content.statusLines.emplace_back(overlayState.fpsText);
         }
         if (settings.wireframe) content.statusLines.emplace_back("-> WireFrame an");
         if (settings.frustumCulling) content.statusLines.emplace_back("-> View Frustum Culling an");
         if (settings.transparencyOff) content.statusLines.emplace_back("-> Transparenz aus");
     }
     content.hint = session.seconds < controlsHintSeconds;
-    content.dropMissCue = dropMissCueShown(lastFrameTime);
+    content.dropMissCue = dropMissCueShown(frameTime.lastFrameTime);
     content.missCueText = missCueText();
     if (gameWon()) {
         char win[winLineCount][winLineSize];
         formatWinLines(session, win);
         content.messages.insert(content.messages.end(), std::begin(win), std::end(win));
-        content.messages.insert(content.messages.end(), winNotes.begin(), winNotes.end());
+        content.messages.insert(content.messages.end(), gameCourse.winNotes.begin(), gameCourse.winNotes.end());
         if (!shortRules(pyramid.rules))
             content.messages.insert(content.messages.end(), std::begin(shorterGameHint), std::end(shorterGameHint));
     }
-    if (!keptGameNote.empty()) content.messages.push_back(keptGameNote);
-    if (askingNewGame) {
+    if (!gameCourse.keptGameNote.empty()) content.messages.push_back(gameCourse.keptGameNote);
+    if (gameCourse.askingNewGame) {
         content.messages.emplace_back(newGameQuestion);
         content.messages.insert(content.messages.end(), std::begin(shorterGameHint), std::end(shorterGameHint));
     }
-    if (pausedByKey)
+    if (frameTime.pausedByKey)
         content.messages.emplace_back(pausedByKeyText);
-    else if (pausedByFocus)
+    else if (frameTime.pausedByFocus)
         content.messages.emplace_back(pausedByFocusText);
     return content;
 }
@@ -141,7 +141,7 @@ void darkenScreen()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, controlsScreenAlpha);
-    glRectf(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    glRectf(0.0f, 0.0f, static_cast<float>(windowExtent.windowWidth), static_cast<float>(windowExtent.windowHeight));
     endFlatDrawing();
 }
 
@@ -152,10 +152,10 @@ void addControls(TextBatch& batch)
     static int laidOutWidth = -1;
     static int laidOutHeight = -1;
     static float laidOutScale = 0.0f;
-    if (windowWidth != laidOutWidth || windowHeight != laidOutHeight || settings.textScale != laidOutScale) {
-        screen = layOutControls(windowWidth, windowHeight);
-        laidOutWidth = windowWidth;
-        laidOutHeight = windowHeight;
+    if (windowExtent.windowWidth != laidOutWidth || windowExtent.windowHeight != laidOutHeight || settings.textScale != laidOutScale) {
+        screen = layOutControls(windowExtent.windowWidth, windowExtent.windowHeight);
+        laidOutWidth = windowExtent.windowWidth;
+        laidOutHeight = windowExtent.windowHeight;
         laidOutScale = settings.textScale;
     }
     for (const PlacedText& placed : screen.texts)
@@ -169,10 +169,10 @@ void beginOverlayProjection()
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluOrtho2D(0.0, windowWidth, 0.0, windowHeight);
+    gluOrtho2D(0.0, windowExtent.windowWidth, 0.0, windowExtent.windowHeight);
     // Flip y so raster positions count pixels down from the top edge.
     glScalef(1.0f, -1.0f, 1.0f);
-    glTranslatef(0.0f, static_cast<float>(-windowHeight), 0.0f);
+    glTranslatef(0.0f, static_cast<float>(-windowExtent.windowHeight), 0.0f);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -187,7 +187,7 @@ void drawFlatTriangles(const std::vector<float>& corners, const float colour[3])
 void drawOverlayText(const char* text, float x, float baselineY, const float colour[3])
 {
     TextBatch batch;
-    addText(batch, text, x, baselineY, colour, overlayTextSizeFor(windowHeight));
+    addText(batch, text, x, baselineY, colour, overlayTextSizeFor(windowExtent.windowHeight));
     drawBatch(batch);
 }
 
@@ -199,12 +199,12 @@ void drawOverlay()
     beginOverlayProjection();
 
     TextBatch batch;
-    if (showControls) {
+    if (gameCourse.showControls) {
         // The controls alone over the dimmed picture: the other lines would run into the table.
         darkenScreen();
         addControls(batch);
     } else {
-        const OverlayLayout layout = layOutOverlay(windowWidth, windowHeight, currentContent());
+        const OverlayLayout layout = layOutOverlay(windowExtent.windowWidth, windowExtent.windowHeight, currentContent());
         for (const OverlayLine& line : layout.lines)
             addText(batch, line.text.c_str(), line.x, line.baselineY, line.colour, layout.size);
     }

@@ -4,7 +4,7 @@
 
 #include "assets/textures.h"
 #include "core/settings.h"
-#include "render/caustics.h"
+#include "render/scene.h"
 #include "render/geometry.h"
 
 #include <GL/gl.h>
@@ -73,7 +73,7 @@ void drawReflection()
     showPictureFrame = false;
     glPushMatrix();
     glTranslatef(0.0f, mirrorShift, 0.0f);
-    drawCaustics(0);
+    drawScene(0);
     glPopMatrix();
     showPictureFrame = true;
 

@@ -1,4 +1,5 @@
 // The scene pass: bubble, player fish, terrain, the fixed scenery, the pyramid, then the fog.
+#include "render/bubble_draw.h"
 #include "render/scene.h"
 
 #include "assets/fish_animation.h"
@@ -50,11 +51,6 @@ bool culled(float x, float y, float z, float radius)
 void drawBubble()
 {
     glPushMatrix();
-    if (carryBubble.carried) {
-        carryBubble.x = camera.centre.x;
-        carryBubble.y = camera.centre.y;
-        carryBubble.z = camera.centre.z;
-    }
     drawCarriedBubble();
     glPopMatrix();
 }
@@ -66,7 +62,6 @@ void drawPlayerFish(int causticsPass)
     glRotatef(0.5f * camera.heading, 0.0f, 1.0f, 0.0f);
     glColor3f(0.2f, 0.4f, 0.5f);
     loadSelectionName(fishSelectionName);
-    if (causticsPass == 0) stepFishAnimation();
     // In the caustics pass the fish keeps the caustics texture instead of its skin.
     currentFishFrame().draw(1.0f, causticsPass);
     glPopMatrix();
@@ -116,13 +111,18 @@ void drawPlacement(const SceneryPlacement& placement, bool textured)
 
 void drawPyramidUnlessCulled(int causticsPass)
 {
-    const CullSphere& sphere = pyramidCullSphere;
-    if (culled(sphere.x, sphere.y, sphere.z, sphere.radius)) return;
+    if (pyramidCulled()) return;
     glPushMatrix();
-    pyramid.drawPyramid(settings.transparencyOff, causticsPass);
+    drawPyramid(pyramid, settings.transparencyOff, causticsPass);
     glPopMatrix();
 }
 }  // namespace
+
+bool pyramidCulled()
+{
+    const CullSphere& sphere = pyramidCullSphere;
+    return culled(sphere.x, sphere.y, sphere.z, sphere.radius);
+}
 
 void drawScene(int causticsPass)
 {

@@ -35,7 +35,7 @@ bool bubbleOnScreen(float& x, float& y, float& radius)
                    modelview, projection, viewport, &ex, &ey, &ez) != GL_TRUE)
         return false;
     x = static_cast<float>(cx);
-    y = static_cast<float>(windowHeight - cy);
+    y = static_cast<float>(windowExtent.windowHeight - cy);
     radius = static_cast<float>(std::sqrt((ex - cx) * (ex - cx) + (ey - cy) * (ey - cy)));
     return true;
 }
@@ -50,19 +50,19 @@ void drawRing(float x, float y, float radius)
 
 void drawTakeSight()
 {
-    if (framePicks() || windowHeight <= 0) return;
+    if (framePicks() || windowExtent.windowHeight <= 0) return;
     float bubbleX = 0.0f, bubbleY = 0.0f, bubbleRadius = 0.0f;
     const bool ringTheBubble = clickWouldTake && bubbleOnScreen(bubbleX, bubbleY, bubbleRadius);
     glPushMatrix();
     glLoadIdentity();
     beginOverlayProjection();
     if (clickWouldTake) {
-        drawRing(static_cast<float>(windowWidth / 2), static_cast<float>(windowHeight / 2),
-                 reticleRingRadius(windowHeight));
+        drawRing(static_cast<float>(windowExtent.windowWidth / 2), static_cast<float>(windowExtent.windowHeight / 2),
+                 reticleRingRadius(windowExtent.windowHeight));
         if (ringTheBubble) drawRing(bubbleX, bubbleY, bubbleRadius + 2.0f * ringWidth);
     }
-    drawFlatTriangles(reticleTicks(windowWidth, windowHeight, outlineGrow), outlineColour);
-    drawFlatTriangles(reticleTicks(windowWidth, windowHeight, 0.0f), clickWouldTake ? takeColour : reticleColour);
+    drawFlatTriangles(reticleTicks(windowExtent.windowWidth, windowExtent.windowHeight, outlineGrow), outlineColour);
+    drawFlatTriangles(reticleTicks(windowExtent.windowWidth, windowExtent.windowHeight, 0.0f), clickWouldTake ? takeColour : reticleColour);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

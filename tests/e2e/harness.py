@@ -101,9 +101,10 @@ def wine_app_data():
 KEPT_FILES = ("kept-game.txt", "bests.txt")
 
 
-def run_without_display(binary, args, timeout=120, env=None):
-    """Runs the game (under wine for a .exe) with no display in its environment, to its end; gives
-    the finished process with its standard output and error as text."""
+def run_without_display(binary, args, timeout=120, env=None, cwd=None, wrapper=()):
+    """Runs the game (under wine for a .exe) with no display in its environment, to its end, in the
+    folder cwd (the current one by default) and under the wrapper command given; gives the finished
+    process with its standard output and error as text."""
     binary = os.path.abspath(binary)
     command = [binary] + list(args)
     run_env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
@@ -112,9 +113,10 @@ def run_without_display(binary, args, timeout=120, env=None):
     if binary.lower().endswith(".exe"):
         run_env.update(wine_environment(wine_prefix(), workdir))
         command = ["wine"] + command
+    command = list(wrapper) + command
     run_env.update(env or {})
     try:
-        result = subprocess.run(command, env=run_env, capture_output=True, timeout=timeout)
+        result = subprocess.run(command, env=run_env, capture_output=True, timeout=timeout, cwd=cwd)
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
     # The Windows runtime ends its lines with CR LF.

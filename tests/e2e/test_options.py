@@ -40,6 +40,26 @@ def test_help_and_version_need_no_display(binary):
         fail("version", f"--version ended with {result.returncode} and said {result.stdout!r} {result.stderr!r}")
 
 
+def test_help_version_and_a_refusal_read_no_data_file(binary):
+    # From a folder without models/, a game that read its data first would complain about every mesh.
+    # Natively strace also shows that no file under models/ is even tried.
+    traced = not is_wine(binary) and shutil.which("strace") is not None
+    for args, status in ((["--help"], 0), (["--version"], 0), (["--no-such-option"], 2)):
+        with tempfile.TemporaryDirectory(prefix="reefward-empty-") as empty:
+            trace = os.path.join(empty, "trace")
+            wrapper = ["strace", "-f", "-qq", "-e", "trace=open,openat,stat,newfstatat", "-o", trace] if traced else []
+            result = run_without_display(binary, args, cwd=empty, wrapper=wrapper)
+            if result.returncode != status:
+                fail("no data", f"{args} ended with {result.returncode}; stderr {result.stderr[-1000:]!r}")
+            if status == 0 and (result.stderr or not result.stdout):
+                fail("no data", f"{args} printed {result.stdout[-300:]!r} and complained {result.stderr[-1000:]!r}")
+            if traced:
+                with open(trace) as f:
+                    opened = [line for line in f if "models/" in line]
+                if opened:
+                    fail("no data", f"{args} looked for data files: {opened[:3]!r}")
+
+
 def test_help_and_version_that_cannot_be_written_fail(binary):
     if is_wine(binary):
         # A Windows program has no /dev/full to write to, and wine's console never reports a full disk.
@@ -253,7 +273,8 @@ def test_a_settings_file_chooses_and_a_bad_line_is_named(binary):
 
 
 if __name__ == "__main__":
-    run([test_help_and_version_need_no_display, test_help_and_version_that_cannot_be_written_fail,
+    run([test_help_and_version_need_no_display, test_help_version_and_a_refusal_read_no_data_file,
+         test_help_and_version_that_cannot_be_written_fail,
          test_a_refused_command_line_ends_with_status_two_before_any_window,
          test_windowed_opens_that_window_and_mouse_look_turns_the_view, test_the_window_is_multisampled_unless_turned_off,
          test_a_settings_file_chooses_and_a_bad_line_is_named])

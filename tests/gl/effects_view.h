@@ -66,7 +66,7 @@ inline void startEffectsFrame(Vec3f eye, Vec3f centre, Rgb clearColour = {0, 0, 
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
     clearKeyTable();
     showPictureFrame = true;
-    frameDelta = 0.0f;
+    frameTime.frameDelta = 0.0f;
 
     camera.eye = eye;
     camera.centre = centre;

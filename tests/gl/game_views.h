@@ -115,7 +115,7 @@ inline void loadGameForViews()
         loadResources();
         ::testing::internal::GetCapturedStdout();
     }
-    frameDelta = 0.1f;
+    frameTime.frameDelta = 0.1f;
     for (int i = 0; i < 300; ++i)
         for (ParticleSystem* emitter : {glowEmitter, redEmitter, smokeEmitter, bubbleEmitter}) updateParticles(*emitter);
 }
@@ -169,7 +169,7 @@ inline void prepareView(const ViewCase& view, bool exact, const CarryBubble& lyi
     glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
     warpPointer(testWindowWidth / 2, testWindowHeight / 2);
     seedRandom(pinnedSeed);
-    frameDelta = 0.0f;
-    lastFrameTime = static_cast<float>(pinnedMilliseconds);
-    worldTimeMs = static_cast<float>(pinnedMilliseconds);
+    frameTime.frameDelta = 0.0f;
+    frameTime.lastFrameTime = static_cast<float>(pinnedMilliseconds);
+    frameTime.worldTimeMs = static_cast<float>(pinnedMilliseconds);
 }

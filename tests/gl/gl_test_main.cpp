@@ -1,4 +1,5 @@
 // Opens one GLUT window (a real GL context on the current display) before the GL tests run.
+#include "app/startup.h"
 #include "gl/gl_test_window.h"
 
 #include <GL/freeglut.h>
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gl_tests need an X display (run under Xvfb)\n");
         return 1;
     }
+    // As the game does, before its window opens.
+    loadMeshesAndBuildPyramid();
     // The game's own multisampled visual on request; single-sample otherwise.
     const bool multisample = std::getenv("REEFWARD_GL_TESTS_MULTISAMPLE") != nullptr;
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL | (multisample ? GLUT_MULTISAMPLE : 0u));

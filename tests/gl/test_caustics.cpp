@@ -19,9 +19,9 @@ protected:
     void SetUp() override
     {
         std::copy(std::begin(causticTextures), std::end(causticTextures), savedTextures);
-        causticsFrame = 10;
-        causticsBackward = false;
-        causticsTimer = 0.0f;
+        causticsAnimation.causticsFrame = 10;
+        causticsAnimation.causticsBackward = false;
+        causticsAnimation.causticsTimer = 0.0f;
         // A bubble filling the middle of the view, four units ahead.
         placeBubble(0.0f, 0.0f, 0.0f, 1.5f);
         startEffectsFrame({0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f});
@@ -48,7 +48,8 @@ protected:
             glBlendFunc(GL_ZERO, GL_SRC_COLOR);
             glEnable(GL_BLEND);
         }
-        drawCaustics(1);
+        stepCausticsAnimation(frameTime.frameDelta);
+        drawCausticsPass();
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         if (transparencyOn) glDisable(GL_BLEND);
@@ -123,9 +124,10 @@ TEST_F(CausticsPass, WithTransparencyOffSurfacesShowTheRawTexels)
 
 TEST_F(CausticsPass, ProjectsTheCurrentFrameAndLeavesItsPlanesLoaded)
 {
-    frameDelta = 0.3f;
-    drawCaustics(1);
-    EXPECT_EQ(causticsFrame, 11);
+    frameTime.frameDelta = 0.3f;
+    stepCausticsAnimation(frameTime.frameDelta);
+    drawCausticsPass();
+    EXPECT_EQ(causticsAnimation.causticsFrame, 11);
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), causticTextures[11]);
@@ -152,37 +154,25 @@ TEST_F(CausticsPass, ProjectsTheCurrentFrameAndLeavesItsPlanesLoaded)
     EXPECT_FLOAT_EQ(plane[3], 0.0f);
 
     // A stall steps one frame only.
-    frameDelta = 4.0f;
-    drawCaustics(1);
-    EXPECT_EQ(causticsFrame, 12);
-    EXPECT_EQ(causticsTimer, 0.0f);
+    frameTime.frameDelta = 4.0f;
+    stepCausticsAnimation(frameTime.frameDelta);
+    drawCausticsPass();
+    EXPECT_EQ(causticsAnimation.causticsFrame, 12);
+    EXPECT_EQ(causticsAnimation.causticsTimer, 0.0f);
 }
 
-TEST_F(CausticsPass, AnyOtherValueOnlyDrawsTheScene)
+TEST_F(CausticsPass, DrawingThePassStepsNoAnimation)
 {
-    const GLfloat otherPlane[4] = {1.0f, 2.0f, 3.0f, 4.0f};
-    glTexGenfv(GL_S, GL_OBJECT_PLANE, otherPlane);
-    causticsFrame = 17;
-    causticsBackward = true;
-    causticsTimer = 1.5f;
-    // Would step the animation if the pass ran.
-    frameDelta = 1.0f;
-    drawCaustics(0);
-    EXPECT_EQ(causticsFrame, 17);
-    EXPECT_TRUE(causticsBackward);
-    EXPECT_EQ(causticsTimer, 1.5f);
-    GLfloat plane[4] = {};
-    glGetTexGenfv(GL_S, GL_OBJECT_PLANE, plane);
-    EXPECT_TRUE(std::equal(plane, plane + 4, otherPlane));
-
-    // The same picture as the plain scene pass (no animation time, so both draw the same fish).
-    frameDelta = 0.0f;
-    startEffectsFrame({0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f});
-    drawScene(0);
-    const FramePixels plain = readFrame();
-    startEffectsFrame({0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f});
-    drawCaustics(0);
-    const FramePixels throughCaustics = readFrame();
-    EXPECT_TRUE(plain.colour == throughCaustics.colour);
-    EXPECT_TRUE(plain.depth == throughCaustics.depth);
+    causticsAnimation.causticsFrame = 17;
+    causticsAnimation.causticsBackward = true;
+    causticsAnimation.causticsTimer = 1.5f;
+    // Would step the animation if drawing stepped it.
+    frameTime.frameDelta = 1.0f;
+    drawCausticsPass();
+    EXPECT_EQ(causticsAnimation.causticsFrame, 17);
+    EXPECT_TRUE(causticsAnimation.causticsBackward);
+    EXPECT_EQ(causticsAnimation.causticsTimer, 1.5f);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), causticTextures[17]);
 }

@@ -14,6 +14,7 @@
 #include "gl/game_views.h"
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
+#include "render/bubble_draw.h"
 #include "render/geometry.h"
 #include "render/occlusion.h"
 

@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         fishFrames.clear();
-        fishFrameIndex = 0;
+        fishAnimation.fishFrameIndex = 0;
         TempWorkingDirectory::TearDown();
     }
 

@@ -55,8 +55,8 @@ bool isLit(const unsigned char* p) { return p[0] > 0 || p[1] > 0 || p[2] > 0; }
 // on, back faces culled.
 void startFrame(float r = 0.0f, float g = 0.0f, float b = 0.0f)
 {
-    windowWidth = width;
-    windowHeight = height;
+    windowExtent.windowWidth = width;
+    windowExtent.windowHeight = height;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -174,20 +174,20 @@ TEST(Overlay, ActiveTogglesArePackedInOrder)
     };
     for (const Case& c : cases) {
         // A rate measured just now: this frame counts but does not replace it.
-        std::snprintf(fpsText, sizeof fpsText, "-> FPS:42.00");
-        fpsLastTime = glutGet(GLUT_ELAPSED_TIME);
-        fpsFrameCount = 0;
+        std::snprintf(overlayState.fpsText, sizeof overlayState.fpsText, "-> FPS:42.00");
+        overlayState.fpsLastTime = glutGet(GLUT_ELAPSED_TIME);
+        overlayState.fpsFrameCount = 0;
         const Pixels pixels = overlayWith(c.entries);
         EXPECT_EQ(pixels.rgb, referenceOverlay(c.lines).rgb) << c.lines.size() << " lines";
     }
-    EXPECT_EQ(fpsFrameCount, 1);
+    EXPECT_EQ(overlayState.fpsFrameCount, 1);
 }
 
 // A drop with no column below: the cue's line is centred a little below the fish, in its yellow.
 TEST(Overlay, TheMissCueIsCentredBelowTheFish)
 {
-    lastFrameTime = 1000.0f;
-    showDropMissCue(lastFrameTime);
+    frameTime.lastFrameTime = 1000.0f;
+    showDropMissCue(frameTime.lastFrameTime);
     const Pixels pixels = overlayWith({});
     hideDropMissCue();
     const Pixels reference = referenceOverlay({});
@@ -284,10 +284,10 @@ TEST(Overlay, TheWinSaysWhatWasDoneAndHowToPlayAgain)
 // Enter during a game: the question, how to make the next one shorter, above the pause's line.
 TEST(Overlay, TheQuestionStandsAboveThePause)
 {
-    askingNewGame = true;
+    gameCourse.askingNewGame = true;
     setPausedByKey(true, 0.0f);
     const Pixels pixels = overlayWith({});
-    askingNewGame = false;
+    gameCourse.askingNewGame = false;
     setPausedByKey(false, 0.0f);
     referenceOverlay({});
     drawMessageLines({newGameQuestion, shorterGameHint[0], shorterGameHint[1], pausedByKeyText});
@@ -300,10 +300,10 @@ TEST(Overlay, TheControlsScreenListsEveryInputOverTheDimmedPicture)
 {
     startFrame(1.0f, 1.0f, 1.0f);
     session.seconds = 0.0f;
-    showControls = true;
+    gameCourse.showControls = true;
     drawOverlay();
     const Pixels pixels = readPixels();
-    showControls = false;
+    gameCourse.showControls = false;
     session = GameSession{};
     const unsigned char* corner = pixels.at(width - 1, height - 1);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(corner[c], 102, 2) << "the white picture dimmed to 40 %";

@@ -4,6 +4,7 @@
 
 #include "gl/effects_view.h"
 #include "platform/gl_proc.h"
+#include "render/particle_draw.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,8 @@
 #include "game/particles.h"
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
+#include "render/bubble_draw.h"
+#include "render/particle_draw.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>

@@ -2,6 +2,7 @@
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 #include "gl/gl_test_window.h"
+#include "render/bubble_draw.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -81,7 +82,7 @@ std::vector<unsigned char> centrePixelOver(Pyramid& pyramid, bool transparencyOf
 {
     glClearColor(background, background, background, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    pyramid.drawPyramid(transparencyOff, 0);
+    drawPyramid(pyramid, transparencyOff, 0);
     glFinish();
     std::vector<unsigned char> pixel(3);
     glReadPixels(testWindowWidth / 2, testWindowHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel.data());
@@ -131,7 +132,7 @@ DoorPasses doorThroughBothPasses(bool transparencyOff)
     glVertex3f(0.0f, 20.0f, 3.0f);
     glEnd();
     glEnable(GL_LIGHTING);
-    pyramid.drawPyramid(transparencyOff, 0);
+    drawPyramid(pyramid, transparencyOff, 0);
     passes.plain.resize(3);
     glReadPixels(testWindowWidth / 2, testWindowHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, passes.plain.data());
 
@@ -144,7 +145,7 @@ DoorPasses doorThroughBothPasses(bool transparencyOff)
     }
     glDisable(GL_LIGHTING);
     glColor3f(0.5f, 0.5f, 0.5f);
-    pyramid.drawPyramid(transparencyOff, 1);
+    drawPyramid(pyramid, transparencyOff, 1);
     passes.blendAfterCaustics = glIsEnabled(GL_BLEND) == GL_TRUE;
     glGetIntegerv(GL_BLEND_SRC, &passes.blendSourceAfterCaustics);
     glGetIntegerv(GL_BLEND_DST, &passes.blendDestinationAfterCaustics);
@@ -206,9 +207,8 @@ TEST(PyramidDraw, TrapdoorMaterialAndTheBlendStateLeftBehind)
         GLint stackBefore = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &stackBefore);
 
-        pyramid.drawPyramid(blendCase.transparencyOff, 0);
+        drawPyramid(pyramid, blendCase.transparencyOff, 0);
 
-        EXPECT_EQ(pyramid.transparencyOff, blendCase.transparencyOff);
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, blendCase.blendAfter);
         GLint source = 0;
         glGetIntegerv(GL_BLEND_SRC, &source);
@@ -247,7 +247,7 @@ FeedbackVertices feedbackOf(Pyramid& pyramid)
     std::vector<GLfloat> buffer(200000);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
     glRenderMode(GL_FEEDBACK);
-    pyramid.drawPyramid(true, 0);
+    drawPyramid(pyramid, true, 0);
     const GLint used = glRenderMode(GL_RENDER);
     FeedbackVertices seen;
     EXPECT_GE(used, 0) << "feedback buffer overflowed";
@@ -308,7 +308,7 @@ TEST(PyramidDraw, TheCagedFishKeepsTheCallersTextureInTheCausticsPass)
         lookAtDoor();
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, causticsTexture);
-        pyramid.drawPyramid(false, pass);
+        drawPyramid(pyramid, false, pass);
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         EXPECT_EQ(static_cast<GLuint>(bound), pass == 1 ? causticsTexture : names[0]);
@@ -317,15 +317,15 @@ TEST(PyramidDraw, TheCagedFishKeepsTheCallersTextureInTheCausticsPass)
     glDisable(GL_TEXTURE_2D);
 }
 
-TEST(PyramidDraw, EveryDrawingTakesOneEndStepOnceThePyramidIsCleared)
+TEST(PyramidDraw, EveryEndStepOnceThePyramidIsClearedMovesTheDoorThenTheFish)
 {
     Pyramid pyramid = pyramidWithDoor();
     lookAtDoor();
-    pyramid.drawPyramid(false, 0);
+    pyramid.advanceEndSequence();
     EXPECT_EQ(pyramid.trapdoorAngle, 0) << "no end step before the pyramid is cleared";
 
     pyramid.endSequence = true;
-    for (int step = 0; step < 91; ++step) pyramid.drawPyramid(false, 0);
+    for (int step = 0; step < 91; ++step) pyramid.advanceEndSequence();
     EXPECT_EQ(pyramid.trapdoorAngle, 91);
     EXPECT_DOUBLE_EQ(pyramid.fishY, -2.5);
     const std::vector<float>& door = pyramid.trapdoorMesh.vertices;
@@ -333,8 +333,12 @@ TEST(PyramidDraw, EveryDrawingTakesOneEndStepOnceThePyramidIsCleared)
     EXPECT_NEAR(door[7], 7.0f, 1e-5);
     EXPECT_NEAR(door[8], 0.0f, 1e-5);
 
-    pyramid.drawPyramid(true, 1);
+    pyramid.advanceEndSequence();
     EXPECT_EQ(pyramid.trapdoorAngle, 91);
+    EXPECT_DOUBLE_EQ(pyramid.fishY, -2.45);
+    // Drawing takes no step.
+    drawPyramid(pyramid, true, 1);
+    drawPyramid(pyramid, false, 0);
     EXPECT_DOUBLE_EQ(pyramid.fishY, -2.45);
 }
 
@@ -342,12 +346,12 @@ TEST(PyramidDraw, QuadricsAreMadeOnceNotPerSphereOrFrame)
 {
     Pyramid pyramid{Pyramid::WithoutMeshes{}};
     lookAtDoor();
-    pyramid.drawPyramid(false, 0);
+    drawPyramid(pyramid, false, 0);
     drawCarriedBubble();
     const int afterFirstFrame = quadricsCreated;
     for (int frame = 0; frame < 3; ++frame) {
         lookAtDoor();
-        pyramid.drawPyramid(false, frame % 2);
+        drawPyramid(pyramid, false, frame % 2);
         drawCarriedBubble();
     }
     EXPECT_EQ(quadricsCreated, afterFirstFrame);

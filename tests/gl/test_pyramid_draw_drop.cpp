@@ -1,4 +1,6 @@
 // Dropping the carried bubble on the game's pyramid: refused, accepted, and the drop that clears it.
+#include "app/game_flow.h"
+#include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 #include "game/session.h"
@@ -51,7 +53,7 @@ TEST_F(DropTest, ADropBesideThePyramidIsRefusedAndTheBubbleStaysCarried)
     session = GameSession{};
     for (const float x : {-2.0f, 4.4f, 14.6f}) {
         carryTo(x, 1.0f, 4.0f);
-        dropCarriedBubble();
+        answerDropClick(frameTime.lastFrameTime);
         EXPECT_TRUE(carryBubble.carried);
         EXPECT_EQ(pyramid.bubbles.size(), 385u);
         EXPECT_FLOAT_EQ(carryBubble.x, x);
@@ -64,7 +66,7 @@ TEST_F(DropTest, AnAcceptedDropHandsTheColourOverAndPutsANewBubbleOut)
 {
     session = GameSession{};
     carryTo(14.2f, 2.0f, 9.2f);
-    dropCarriedBubble();
+    answerDropClick(frameTime.lastFrameTime);
     EXPECT_EQ(session.drops, 1) << "the win counts it";
     ASSERT_EQ(pyramid.bubbles.size(), 386u);
     EXPECT_FLOAT_EQ(pyramid.bubbles.back().x, 9.0f);
@@ -83,7 +85,7 @@ TEST_F(DropTest, TheClearingDropMakesTheBubbleVanishAndOpensTheDoorAtOnce)
 {
     pyramid.bubbles = {PyramidBubble{3, 0.0f, 0.0f, 0.0f, false}};
     carryTo(5.0f, 2.0f, 0.0f);
-    dropCarriedBubble();
+    answerDropClick(frameTime.lastFrameTime);
     EXPECT_TRUE(pyramid.cleared);
     EXPECT_FALSE(carryBubble.carried);
     EXPECT_FLOAT_EQ(carryBubble.radius, 0.0f);

@@ -59,9 +59,9 @@ protected:
         for (Wavorin::ObjStruct* mesh : allMeshes()) *mesh = markerMesh();
         savedFishFrames = fishFrames;
         fishFrames.assign(1, markerMesh());
-        savedFishIndex = fishFrameIndex;
-        savedFishTimer = fishFrameTimer;
-        fishFrameIndex = 0;
+        savedFishIndex = fishAnimation.fishFrameIndex;
+        savedFishTimer = fishAnimation.fishFrameTimer;
+        fishAnimation.fishFrameIndex = 0;
         savedBubbles = pyramid.bubbles;
         savedTrapdoor = pyramid.trapdoorMesh;
         savedCagedFish = pyramid.cagedFishMesh;
@@ -91,7 +91,7 @@ protected:
         camera.centre = fishPlace;
         clearKeyTable();
         showPictureFrame = true;
-        frameDelta = 0.0f;
+        frameTime.frameDelta = 0.0f;
         glDisable(GL_CULL_FACE);
         glEnable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_GEN_S);
@@ -103,8 +103,8 @@ protected:
         std::vector<Wavorin::ObjStruct*> meshes = allMeshes();
         for (std::size_t i = 0; i < meshes.size(); ++i) *meshes[i] = savedMeshes[i];
         fishFrames = savedFishFrames;
-        fishFrameIndex = savedFishIndex;
-        fishFrameTimer = savedFishTimer;
+        fishAnimation.fishFrameIndex = savedFishIndex;
+        fishAnimation.fishFrameTimer = savedFishTimer;
         pyramid.bubbles = savedBubbles;
         pyramid.trapdoorMesh = savedTrapdoor;
         pyramid.cagedFishMesh = savedCagedFish;
@@ -263,19 +263,20 @@ TEST_F(ScenePass, PictureFrameOnlyWhileShown)
     }
 }
 
-TEST_F(ScenePass, FishAnimationStepsOnlyInTexturedPasses)
+TEST_F(ScenePass, NoPassStepsTheFishAnimation)
 {
-    frameDelta = 0.1f;
-    fishFrameTimer = 0.0f;
+    frameTime.frameDelta = 0.1f;
+    fishAnimation.fishFrameTimer = 0.0f;
     drawnTriangles(1);
-    EXPECT_EQ(fishFrameTimer, 0.0f) << "the caustics pass stepped the animation";
+    EXPECT_EQ(fishAnimation.fishFrameTimer, 0.0f) << "the caustics pass stepped the animation";
     drawnTriangles(0);
-    EXPECT_GT(fishFrameTimer, 0.0f) << "the textured pass did not step the animation";
+    EXPECT_EQ(fishAnimation.fishFrameTimer, 0.0f) << "the textured pass stepped the animation";
 }
 
 TEST_F(ScenePass, CarriedBubbleIsDrawnAtTheFish)
 {
     carryBubble.carried = true;
+    keepCarriedBubbleAtFish();
     drawnTriangles(0);
     EXPECT_EQ(carryBubble.x, fishPlace.x);
     EXPECT_EQ(carryBubble.y, fishPlace.y);

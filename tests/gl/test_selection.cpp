@@ -5,6 +5,7 @@
 #include "game/bubble.h"
 #include "gl/game_views.h"
 #include "gl/selection_oracle.h"
+#include "render/bubble_draw.h"
 #include "render/selection.h"
 
 #include <GL/glu.h>

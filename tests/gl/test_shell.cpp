@@ -76,8 +76,8 @@ TEST(Reshape, SetsViewportProjectionAndStoredSize)
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 800);
     EXPECT_EQ(viewport[3], 400);
-    EXPECT_EQ(windowWidth, 800);
-    EXPECT_EQ(windowHeight, 400);
+    EXPECT_EQ(windowExtent.windowWidth, 800);
+    EXPECT_EQ(windowExtent.windowHeight, 400);
 
     GLfloat projection[16] = {};
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
@@ -105,7 +105,7 @@ TEST(Reshape, ZeroHeightKeepsTheLastFiniteProjection)
         EXPECT_TRUE(std::isfinite(after[i])) << i;
         EXPECT_EQ(after[i], before[i]) << i;
     }
-    EXPECT_EQ(windowHeight, 0);
+    EXPECT_EQ(windowExtent.windowHeight, 0);
     restoreWindowSize();
 }
 

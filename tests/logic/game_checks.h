@@ -12,9 +12,9 @@ inline bool offThePyramid(float place)
     return whole && ((place >= -10.0f && place <= -1.0f) || (place >= 21.0f && place <= 30.0f));
 }
 
-inline std::vector<int> coloursOf(const Pyramid& pyramid)
+inline std::vector<int> coloursOf(const Pyramid& given)
 {
     std::vector<int> colours;
-    for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles) colours.push_back(bubble.colour);
+    for (const Wavorin::PyramidBubble& bubble : given.bubbles) colours.push_back(bubble.colour);
     return colours;
 }

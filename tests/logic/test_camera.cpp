@@ -28,9 +28,9 @@ protected:
         savedPyramid = pyramid;
         camera = Camera{};
         clearKeyTable();
-        frameDelta = 0.5f;
-        windowWidth = screenWidth;
-        windowHeight = screenHeight;
+        frameTime.frameDelta = 0.5f;
+        windowExtent.windowWidth = screenWidth;
+        windowExtent.windowHeight = screenHeight;
         // Far from every probe unless a test puts it in the way.
         carryBubble.x = carryBubble.y = carryBubble.z = 100.0f;
         pyramid.standingLevels = pyramidLevels;
@@ -42,7 +42,7 @@ protected:
         carryBubble = savedBubble;
         pyramid = savedPyramid;
         clearKeyTable();
-        frameDelta = 0.0f;
+        frameTime.frameDelta = 0.0f;
     }
 
     static void place(Vec3f eye, Vec3f centre)
@@ -72,8 +72,8 @@ TEST_F(CameraTest, MouseAtRestChangesNothing)
     // Odd sizes halve in integers, so the centre pixel of a 1281 x 721 window is still (640, 360).
     for (const Case& c : {Case{1280, 720}, Case{1281, 721}, Case{640, 480}}) {
         camera = Camera{};
-        windowWidth = c.width;
-        windowHeight = c.height;
+        windowExtent.windowWidth = c.width;
+        windowExtent.windowHeight = c.height;
         turnByCursorOffset(c.width / 2, c.height / 2);
         EXPECT_FALSE(moved(Camera{})) << c.width << "x" << c.height;
         EXPECT_EQ(camera.heading, 0.0f);
@@ -373,7 +373,7 @@ void swimTowardsPyramid(float startZ, float delta, int frames)
     camera.centre = {9.0f, 0.0f, startZ};
     clearKeyTable();
     KeyTable['w'] = 1;
-    frameDelta = delta;
+    frameTime.frameDelta = delta;
     for (int frame = 0; frame < frames; ++frame) updateMovement();
 }
 
@@ -392,13 +392,13 @@ TEST_F(CameraTest, ALongFrameStopsAtTheLevelBoxesAsShortFramesDo)
     // Not stuck: it can back away, and swimming on is still refused.
     clearKeyTable();
     KeyTable['s'] = 1;
-    frameDelta = 0.5f;
+    frameTime.frameDelta = 0.5f;
     updateMovement();
     EXPECT_GT(camera.centre.z, longFrameStop);
     const Camera backedOff = camera;
     clearKeyTable();
     KeyTable['w'] = 1;
-    frameDelta = 4.0f;
+    frameTime.frameDelta = 4.0f;
     updateMovement();
     EXPECT_GT(camera.centre.z, 9.5f);
     EXPECT_LT(camera.centre.z, backedOff.centre.z);
@@ -426,7 +426,7 @@ TEST_F(CameraTest, ShortFramesFromOutsideStopAtTheLastStepBeforeTheProbeEntersAL
         camera.centre = {9.0f, y, c.startZ};
         clearKeyTable();
         hold({'w'});
-        frameDelta = 0.01f;
+        frameTime.frameDelta = 0.01f;
         for (int frame = 0; frame < 1000; ++frame) updateMovement();
         const float probeZ = camera.centre.z - 1.0f;
         EXPECT_LE(probeZ, c.faceZ) << c.what;
@@ -460,7 +460,7 @@ TEST_F(CameraTest, AFishCaughtInsideLevelsThatStandAgainCanSwimOut)
             const Camera before = camera;
             clearKeyTable();
             hold({key});
-            frameDelta = 0.05f;
+            frameTime.frameDelta = 0.05f;
             updateMovement();
             EXPECT_TRUE(moved(before)) << key << " refused in heading " << heading;
         }
@@ -470,7 +470,7 @@ TEST_F(CameraTest, AFishCaughtInsideLevelsThatStandAgainCanSwimOut)
     place({9.0f, 3.0f, 9.0f}, {9.0f, 3.0f, 4.0f});
     clearKeyTable();
     hold({'s'});
-    frameDelta = 0.05f;
+    frameTime.frameDelta = 0.05f;
     for (int frame = 0; frame < 100; ++frame) updateMovement();
     EXPECT_GT(camera.centre.z, 10.0f);
     clearKeyTable();
@@ -495,7 +495,7 @@ TEST_F(CameraTest, AStepWithinTheProbesReachMovesExactlyAsOneMove)
             place(eye, centre);
             clearKeyTable();
             hold({key});
-            frameDelta = delta;
+            frameTime.frameDelta = delta;
             updateMovement();
             EXPECT_FALSE(moved(expected)) << key << " for " << delta << " s";
         }
@@ -531,15 +531,15 @@ TEST(MouseLook, TakesNoTurnUntilTheWindowFillsTheScreenAndThePointerWasCentred)
     for (const Case& c : cases) {
         resetMouseLook();
         for (const Step& step : c.steps) {
-            windowWidth = step.windowWidth;
-            windowHeight = step.windowHeight;
+            windowExtent.windowWidth = step.windowWidth;
+            windowExtent.windowHeight = step.windowHeight;
             EXPECT_EQ(nextMouseLookStep(c.screenWidth, c.screenHeight, c.createdWidth, c.createdHeight, true),
                       step.expected)
                 << c.what << " at " << step.windowWidth << "x" << step.windowHeight;
         }
     }
     resetMouseLook();
-    windowWidth = windowHeight = 0;
+    windowExtent.windowWidth = windowExtent.windowHeight = 0;
 }
 
 TEST(MouseLook, RunsOnlyWithTheFocusAndStartsAfreshWhenTheFocusComesBackOrTheWindowChanged)
@@ -564,8 +564,8 @@ TEST(MouseLook, RunsOnlyWithTheFocusAndStartsAfreshWhenTheFocusComesBackOrTheWin
         {"moved or minimised and restored", {centred, turned, {Event::moved, MouseLookStep::wait, false}, centred, turned}},
         {"moved while without the focus", {centred, turned, waited, {Event::moved, MouseLookStep::wait, false}, centred, turned}},
     };
-    windowWidth = screenWidth;
-    windowHeight = screenHeight;
+    windowExtent.windowWidth = screenWidth;
+    windowExtent.windowHeight = screenHeight;
     for (const Case& c : cases) {
         resetMouseLook();
         int index = 0;
@@ -582,6 +582,6 @@ TEST(MouseLook, RunsOnlyWithTheFocusAndStartsAfreshWhenTheFocusComesBackOrTheWin
         }
     }
     resetMouseLook();
-    windowWidth = windowHeight = 0;
+    windowExtent.windowWidth = windowExtent.windowHeight = 0;
 }
 }  // namespace

@@ -35,25 +35,25 @@ TEST(CausticsAnimation, StepsFollowThePingPong)
         {"a zero delta changes nothing", 15, true, {0.0f}, 15, true, 0.0f},
     };
     for (const StepCase& c : cases) {
-        causticsFrame = c.startFrame;
-        causticsBackward = c.startBackward;
-        causticsTimer = 0.0f;
+        causticsAnimation.causticsFrame = c.startFrame;
+        causticsAnimation.causticsBackward = c.startBackward;
+        causticsAnimation.causticsTimer = 0.0f;
         for (float delta : c.deltas) stepCausticsAnimation(delta);
-        EXPECT_EQ(causticsFrame, c.expectedFrame) << c.what;
-        EXPECT_EQ(causticsBackward, c.expectedBackward) << c.what;
-        EXPECT_FLOAT_EQ(causticsTimer, c.expectedTimer) << c.what;
+        EXPECT_EQ(causticsAnimation.causticsFrame, c.expectedFrame) << c.what;
+        EXPECT_EQ(causticsAnimation.causticsBackward, c.expectedBackward) << c.what;
+        EXPECT_FLOAT_EQ(causticsAnimation.causticsTimer, c.expectedTimer) << c.what;
     }
 }
 
 TEST(CausticsAnimation, FrameStaysWithinTheCausticsFramesWhateverTheDeltas)
 {
-    causticsFrame = 10;
-    causticsBackward = false;
-    causticsTimer = 0.0f;
+    causticsAnimation.causticsFrame = 10;
+    causticsAnimation.causticsBackward = false;
+    causticsAnimation.causticsTimer = 0.0f;
     const float deltas[] = {0.0f, 0.01f, 0.3f, 2.0f, 0.17f, 100.0f};
     for (int i = 0; i < 1000; ++i) {
         stepCausticsAnimation(deltas[i % 6]);
-        ASSERT_GE(causticsFrame, 8);
-        ASSERT_LE(causticsFrame, 23);
+        ASSERT_GE(causticsAnimation.causticsFrame, 8);
+        ASSERT_LE(causticsAnimation.causticsFrame, 23);
     }
 }

@@ -73,6 +73,14 @@ TEST(CommandLine, ReadsGoodLinesAndRefusesBadOnes)
          "option '--no-multisampling' doesn't allow an argument"},
         {"a switch's bad value", {"--invert-vertical-look=sometimes"}, A::refuse, keepDefaults,
          "--invert-vertical-look: 'sometimes' is not yes or no"},
+        {"the frame settings", {"--no-vsync", "--max-fps", "75"}, A::play,
+         [](Settings& s) {
+             s.vsync = false;
+             s.maxFps = 75;
+         },
+         ""},
+        {"a frame cap out of range", {"--max-fps=5"}, A::refuse, keepDefaults,
+         "--max-fps: '5' is not 0 or a whole number from 10 to 1000"},
         {"--bubble-palette=colour-blind", {"--bubble-palette=colour-blind"}, A::play,
          [](Settings& s) { s.bubblePalette = BubblePalette::colourBlind; }, ""},
         {"a start only one option has", {"--mouse=2", "--bubble-p", "colour-blind", "--no-multi"}, A::play,
@@ -133,17 +141,17 @@ TEST(CommandLine, ReadsGoodLinesAndRefusesBadOnes)
 
 TEST(CommandLine, OverridesTheSettingsFileKeyByKey)
 {
-    Settings settings;
+    Settings chosen;
     ASSERT_TRUE(readSettingsText("window = windowed\nwindow-size = 640x480\ntext-scale = 2\nmultisampling = no\n",
-                                 "settings.ini", settings)
+                                 "settings.ini", chosen)
                     .empty());
-    const CommandLine line = parseCommandLine({"--fullscreen", "--multisampling", "--mouse-sensitivity=3"}, settings);
+    const CommandLine line = parseCommandLine({"--fullscreen", "--multisampling", "--mouse-sensitivity=3"}, chosen);
     ASSERT_EQ(line.action, CommandLineAction::play);
     Settings expected;
     expected.windowSize = {640, 480};  // from the file: the command line names only the mode
     expected.textScale = 2.0f;         // from the file
     expected.mouseSensitivity = 3.0f;  // from the command line, as are the mode and multisampling
-    EXPECT_EQ(settingsAsShown(settings), settingsAsShown(expected)) << "file then command line";
+    EXPECT_EQ(settingsAsShown(chosen), settingsAsShown(expected)) << "file then command line";
 }
 
 TEST(CommandLine, EveryOptionOfTheHelpIsUnderstood)
@@ -156,8 +164,8 @@ TEST(CommandLine, EveryOptionOfTheHelpIsUnderstood)
         const std::string written = key.isSwitch ? std::string("--[no-]") + key.name : std::string("--") + key.name + "=";
         EXPECT_NE(help.find(written), std::string::npos) << key.name << " is missing from the help";
         // Its option is one the parser takes, with a good value.
-        Settings settings;
-        EXPECT_EQ(parseCommandLine({std::string("--") + key.name + "=" + key.show(Settings{})}, settings).action,
+        Settings chosen;
+        EXPECT_EQ(parseCommandLine({std::string("--") + key.name + "=" + key.show(Settings{})}, chosen).action,
                   CommandLineAction::play)
             << key.name;
     }

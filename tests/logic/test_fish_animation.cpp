@@ -12,20 +12,20 @@ class FishAnimation : public testing::Test {
 protected:
     void SetUp() override
     {
-        savedDelta = frameDelta;
+        savedDelta = frameTime.frameDelta;
         resetCounters();
     }
     void TearDown() override
     {
-        frameDelta = savedDelta;
+        frameTime.frameDelta = savedDelta;
         fishFrames.clear();
     }
 
     static void resetCounters()
     {
-        fishFrameIndex = 0;
-        fishFrameTimer = 0.0f;
-        fishFrameReverse = false;
+        fishAnimation.fishFrameIndex = 0;
+        fishAnimation.fishFrameTimer = 0.0f;
+        fishAnimation.fishFrameReverse = false;
     }
 
     // Steps once per delta and records the index after each step.
@@ -33,9 +33,9 @@ protected:
     {
         std::vector<int> indices;
         for (float delta : deltas) {
-            frameDelta = delta;
+            frameTime.frameDelta = delta;
             stepFishAnimation();
-            indices.push_back(fishFrameIndex);
+            indices.push_back(fishAnimation.fishFrameIndex);
         }
         return indices;
     }
@@ -69,7 +69,7 @@ TEST_F(FishAnimation, StepsOnlyWhenTheTimerReachesThreeAndDropsTheRest)
         SCOPED_TRACE(c.name);
         resetCounters();
         EXPECT_EQ(indicesAfterSteps(c.deltas), c.indices);
-        EXPECT_FLOAT_EQ(fishFrameTimer, c.timerAfter);
+        EXPECT_FLOAT_EQ(fishAnimation.fishFrameTimer, c.timerAfter);
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(FishAnimation, CurrentFrameIsTheMeshAtTheIndex)
         fishFrames[i].vertices = {static_cast<float>(i), 0.0f, 0.0f};
     }
     EXPECT_EQ(&currentFishFrame(), &fishFrames[0]);
-    frameDelta = 0.375f;
+    frameTime.frameDelta = 0.375f;
     stepFishAnimation();
     EXPECT_EQ(&currentFishFrame(), &fishFrames[1]);
     EXPECT_EQ(currentFishFrame().vertices[0], 1.0f);

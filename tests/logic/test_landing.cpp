@@ -13,6 +13,12 @@
 #include <vector>
 
 namespace {
+// The bursts a frame at nowMs still shows.
+const std::vector<Burst>& burstsAt(float nowMs)
+{
+    forgetFinishedBursts(nowMs);
+    return runningBursts();
+}
 using Wavorin::PyramidBubble;
 
 struct FishAt {
@@ -164,13 +170,13 @@ TEST(Burst, StartsWhereADropEmptiedBubblesAndEndsAfterItsTime)
     std::vector<PyramidBubble> before = pyramid.bubbles;
     pyramid.dropOnPyramid(8.0f, 1.0f, 0.0f, 1);
     burstWhereEmptied(before, pyramid.bubbles, 1, 1000.0f);
-    EXPECT_TRUE(runningBursts(1000.0f).empty());
+    EXPECT_TRUE(burstsAt(1000.0f).empty());
     // Red on the first red: both reds and the dropped one go.
     before = pyramid.bubbles;
     pyramid.dropOnPyramid(5.0f, 1.0f, 0.0f, 1);
     burstWhereEmptied(before, pyramid.bubbles, 1, 2000.0f);
-    ASSERT_EQ(runningBursts(2000.0f).size(), 1u);
-    const Burst burst = runningBursts(2000.0f).front();
+    ASSERT_EQ(burstsAt(2000.0f).size(), 1u);
+    const Burst burst = burstsAt(2000.0f).front();
     EXPECT_EQ(burst.colour, 1);
     EXPECT_EQ(burst.centres, (std::vector<float>{5.0f, 0.0f, 0.0f, 6.0f, 0.0f, 0.0f, 5.0f, 1.0f, 0.0f}));
 
@@ -193,8 +199,8 @@ TEST(Burst, StartsWhereADropEmptiedBubblesAndEndsAfterItsTime)
     }
     burstDroplets(burst, 2000.0f + burstMilliseconds, droplets);
     EXPECT_TRUE(droplets.empty());
-    EXPECT_EQ(runningBursts(2000.0f + burstMilliseconds - 1.0f).size(), 1u);
-    EXPECT_TRUE(runningBursts(2000.0f + burstMilliseconds).empty());
+    EXPECT_EQ(burstsAt(2000.0f + burstMilliseconds - 1.0f).size(), 1u);
+    EXPECT_TRUE(burstsAt(2000.0f + burstMilliseconds).empty());
 }
 }  // namespace
 
@@ -209,8 +215,8 @@ TEST(Burst, DropletsFlyOutwardFromEachBubbleEveryWay)
     std::vector<PyramidBubble> after = before;
     after[0].colour = after[1].colour = 0;
     burstWhereEmptied(before, after, 3, 0.0f);
-    ASSERT_EQ(runningBursts(0.0f).size(), 1u);
-    const Burst burst = runningBursts(0.0f).front();
+    ASSERT_EQ(burstsAt(0.0f).size(), 1u);
+    const Burst burst = burstsAt(0.0f).front();
     clearBursts();
     EXPECT_EQ(burst.colour, 3);
     const float centres[2][3] = {{pyramidSceneX, 0.0f, 0.0f}, {1.0f + pyramidSceneX, 2.0f, 3.0f}};

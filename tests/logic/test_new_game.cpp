@@ -83,7 +83,6 @@ State gameState()
     add(state, "bubbles", static_cast<double>(pyramid.bubbles.size()));
     add(state, "spacing", pyramid.spacing);
     add(state, "groupCount", pyramid.groupCount);
-    add(state, "pyramid.transparencyOff", pyramid.transparencyOff);
     add(state, "trapdoorAngle", pyramid.trapdoorAngle);
     add(state, "endSequence", pyramid.endSequence);
     add(state, "fishX", pyramid.fishX);
@@ -116,26 +115,26 @@ State gameState()
     addEmitter(state, "red", redEmitter);
     addEmitter(state, "smoke", smokeEmitter);
     addEmitter(state, "bubbles", bubbleEmitter);
-    add(state, "bursts", static_cast<double>(runningBursts(worldTimeMs).size()));
+    add(state, "bursts", static_cast<double>((forgetFinishedBursts(frameTime.worldTimeMs), runningBursts()).size()));
 
-    add(state, "fishFrameIndex", fishFrameIndex);
-    add(state, "fishFrameTimer", fishFrameTimer);
-    add(state, "fishFrameReverse", fishFrameReverse);
-    add(state, "causticsFrame", causticsFrame);
-    add(state, "causticsBackward", causticsBackward);
-    add(state, "causticsTimer", causticsTimer);
+    add(state, "fishFrameIndex", fishAnimation.fishFrameIndex);
+    add(state, "fishFrameTimer", fishAnimation.fishFrameTimer);
+    add(state, "fishFrameReverse", fishAnimation.fishFrameReverse);
+    add(state, "causticsFrame", causticsAnimation.causticsFrame);
+    add(state, "causticsBackward", causticsAnimation.causticsBackward);
+    add(state, "causticsTimer", causticsAnimation.causticsTimer);
 
-    add(state, "frameDelta", frameDelta);
-    add(state, "worldTimeMs", worldTimeMs);
-    add(state, "pausedByKey", pausedByKey);
+    add(state, "frameDelta", frameTime.frameDelta);
+    add(state, "worldTimeMs", frameTime.worldTimeMs);
+    add(state, "pausedByKey", frameTime.pausedByKey);
     add(state, "session.drops", session.drops);
     add(state, "session.seconds", session.seconds);
     add(state, "session.playSeconds", session.playSeconds);
     add(state, "session.firstFrameDone", session.firstFrameDone);
     add(state, "won", gameWon());
-    add(state, "showControls", showControls);
-    add(state, "askingNewGame", askingNewGame);
-    add(state, "drop miss cue", dropMissCueShown(lastFrameTime));
+    add(state, "showControls", gameCourse.showControls);
+    add(state, "askingNewGame", gameCourse.askingNewGame);
+    add(state, "drop miss cue", dropMissCueShown(frameTime.lastFrameTime));
     return state;
 }
 
@@ -199,12 +198,12 @@ void playAWholeGame()
         stepFishAnimation();
         stepCausticsAnimation(delta);
         sampleFrameTime(now);
-        countGameTime(frameDelta, pyramid.cleared);
+        countGameTime(frameTime.frameDelta, pyramid.cleared);
         for (const EmitterSettings& settings : emitterSettings) updateParticles(**settings.global);
         aimBubbleEmitter(*bubbleEmitter, camera.centre.x, camera.centre.y, camera.centre.z);
     };
-    windowWidth = 800;
-    windowHeight = 600;
+    windowExtent.windowWidth = 800;
+    windowExtent.windowHeight = 600;
     nextMouseLookStep(800, 600, 300, 300, true);
     nextMouseLookStep(800, 600, 300, 300, true);
     for (int i = 0; i < 40; ++i) frame(0.05f);
@@ -215,7 +214,7 @@ void playAWholeGame()
     for (int drop = 0; drop < 6; ++drop) {
         const std::vector<Wavorin::PyramidBubble> before = pyramid.bubbles;
         pyramid.dropOnPyramid(6.0f + static_cast<float>(drop), 4.0f, 2.0f, drop % bubbleColourCount + 1);
-        burstWhereEmptied(before, pyramid.bubbles, 1, worldTimeMs);
+        burstWhereEmptied(before, pyramid.bubbles, 1, frameTime.worldTimeMs);
         ++session.drops;
         putBubbleOut();
     }
@@ -227,7 +226,7 @@ void playAWholeGame()
     while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
     for (int i = 0; i < 20; ++i) frame(0.05f);
     toggleControls();
-    showDropMissCue(lastFrameTime);
+    showDropMissCue(frameTime.lastFrameTime);
     pressGameKey('p', false, now);
 }
 
@@ -239,7 +238,7 @@ TEST(NewGame, AfterAWholeGameEverythingIsAsAtTheProgramsStart)
     ASSERT_TRUE(gameWon());
     for (int attempt = 0; attempt < 5; ++attempt) {
         const std::time_t before = std::time(nullptr);
-        pressGameKey(13, false, lastFrameTime);
+        pressGameKey(13, false, frameTime.lastFrameTime);
         const State after = gameState();
         // A start in the same second: the pyramid as constructed, then the free bubble's colour.
         Pyramid fresh{Pyramid::WithoutMeshes{}};
@@ -264,8 +263,8 @@ TEST(NewGame, AfterAWholeGameEverythingIsAsAtTheProgramsStart)
 // Mouse look starts afresh: its first step with the focus puts the pointer at the centre.
 TEST(NewGame, MouseLookStartsAgainByCentringThePointer)
 {
-    windowWidth = 800;
-    windowHeight = 600;
+    windowExtent.windowWidth = 800;
+    windowExtent.windowHeight = 600;
     nextMouseLookStep(800, 600, 300, 300, true);
     EXPECT_EQ(nextMouseLookStep(800, 600, 300, 300, true), MouseLookStep::turn);
     startNewGame(0.0f);
@@ -328,7 +327,7 @@ TEST(NewGame, EnterOrRAsksFirstWhileAGameIsOnAndStartsAtOnceAfterTheWin)
         const std::string what = std::to_string(c.keys.size()) + " keys from " + std::to_string(c.keys[0]) +
                                  (c.won ? " after the win" : "");
         EXPECT_EQ(!pyramid.cleared, c.started) << what;
-        EXPECT_EQ(askingNewGame, c.asking) << what;
+        EXPECT_EQ(gameCourse.askingNewGame, c.asking) << what;
     }
     startNewGame(0.0f);
 }
@@ -347,7 +346,7 @@ TEST(Win, StaysWonWhereverTheFreedFishWanders)
     }
     pyramid.fishZ = -1.0;
     pressGameKey(13, false, 0.0f);
-    EXPECT_FALSE(askingNewGame);
+    EXPECT_FALSE(gameCourse.askingNewGame);
     EXPECT_FALSE(pyramid.cleared);  // a new game started
     startNewGame(0.0f);
 }

@@ -24,7 +24,7 @@ TEST(Overlay, BubbleLineShowsTheCount)
     } cases[] = {{385, "Bubbles left: 385"}, {0, "Bubbles left: 0"}, {INT_MIN, "Bubbles left: -2147483648"}};
     for (const auto& c : cases) {
         formatBubblesText(c.live);
-        EXPECT_STREQ(bubblesText, c.text);
+        EXPECT_STREQ(overlayState.bubblesText, c.text);
     }
 }
 
@@ -44,32 +44,32 @@ TEST(Overlay, FrameRateUpdatesOnlyAfterMoreThanASecond)
         {"120 frames over two seconds", 100000, 119, 102000, "-> FPS:60.00", 0, 102000},
     };
     for (const Case& c : cases) {
-        fpsText[0] = '\0';
-        fpsLastTime = c.lastTime;
-        fpsFrameCount = c.counted;
+        overlayState.fpsText[0] = '\0';
+        overlayState.fpsLastTime = c.lastTime;
+        overlayState.fpsFrameCount = c.counted;
         countFrameForRate(c.now);
-        EXPECT_STREQ(fpsText, c.text) << c.what;
-        EXPECT_EQ(fpsFrameCount, c.countAfter) << c.what;
-        EXPECT_EQ(fpsLastTime, c.lastTimeAfter) << c.what;
+        EXPECT_STREQ(overlayState.fpsText, c.text) << c.what;
+        EXPECT_EQ(overlayState.fpsFrameCount, c.countAfter) << c.what;
+        EXPECT_EQ(overlayState.fpsLastTime, c.lastTimeAfter) << c.what;
     }
 }
 
 TEST(Overlay, RateAfterTheFirstUpdateCoversOneInterval)
 {
-    fpsText[0] = '\0';
-    fpsLastTime = 0;
-    fpsFrameCount = 0;
+    overlayState.fpsText[0] = '\0';
+    overlayState.fpsLastTime = 0;
+    overlayState.fpsFrameCount = 0;
     countFrameForRate(100000);
     // Then 30 frames, 40 ms apart: the update comes with the first frame past 1000 ms.
     std::string shown;
     for (int frame = 1; frame <= 30; ++frame) {
         countFrameForRate(100000 + 40 * frame);
-        if (frame == 25) shown = fpsText;
+        if (frame == 25) shown = overlayState.fpsText;
     }
     EXPECT_EQ(shown, "-> FPS:0.01");
-    EXPECT_STREQ(fpsText, "-> FPS:25.00");  // 26 frames over 1040 ms
-    EXPECT_EQ(fpsLastTime, 101040);
-    EXPECT_EQ(fpsFrameCount, 4);
+    EXPECT_STREQ(overlayState.fpsText, "-> FPS:25.00");  // 26 frames over 1040 ms
+    EXPECT_EQ(overlayState.fpsLastTime, 101040);
+    EXPECT_EQ(overlayState.fpsFrameCount, 4);
 }
 
 TEST(Overlay, TheDropMissCueShowsForAWhileAfterAMissAndEndsWithADrop)

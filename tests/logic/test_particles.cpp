@@ -32,7 +32,7 @@ int allocatedCount(const ParticleSystem& emitter)
 
 void update(ParticleSystem& emitter, float dt)
 {
-    frameDelta = dt;
+    frameTime.frameDelta = dt;
     updateParticles(emitter);
 }
 
@@ -275,7 +275,7 @@ TEST(Particles, LongRunsAllocateNoMoreThanTheLiveMaximum)
     const float deltas[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.021f, 0.5f, 1.0f / 60.0f, 0.0f};
     for (int i = 0; i < 4; ++i) configureAs(emitters[i].system, i);
     for (int step = 0; step < 100000; ++step) {
-        frameDelta = deltas[step % 6];
+        frameTime.frameDelta = deltas[step % 6];
         for (int i = 0; i < 4; ++i) {
             updateParticles(emitters[i].system);
             peak[i] = std::max(peak[i], emitters[i].system.activeCount);

@@ -53,15 +53,15 @@ protected:
         clearKeyTable();
         camera = Camera{};
         carryBubble.x = -20.0f;  // out of the way of the swim probe
-        fishFrameIndex = 1;
-        fishFrameTimer = 0.0f;
-        causticsFrame = 10;
-        causticsTimer = 0.0f;
+        fishAnimation.fishFrameIndex = 1;
+        fishAnimation.fishFrameTimer = 0.0f;
+        causticsAnimation.causticsFrame = 10;
+        causticsAnimation.causticsTimer = 0.0f;
         applyEmitterSettings(emitter, emitterSettings[0]);
         savedPyramid = pyramid;
         pyramid = Pyramid{Pyramid::WithoutMeshes{}};
-        lastFrameTime = 0.0f;
-        frameDelta = 0.0f;
+        frameTime.lastFrameTime = 0.0f;
+        frameTime.frameDelta = 0.0f;
         now = 1000.0f;
         sampleFrameTime(now);
     }
@@ -82,7 +82,7 @@ protected:
         now += frameMs;
         updateMovement();
         stepFishAnimation();
-        stepCausticsAnimation(frameDelta);
+        stepCausticsAnimation(frameTime.frameDelta);
         pyramid.advanceEndSequence();
         sampleFrameTime(now);
         updateParticles(emitter);
@@ -90,9 +90,9 @@ protected:
 
     Moving moving() const
     {
-        Moving m{camera, fishFrameIndex, fishFrameTimer, causticsFrame, causticsTimer, emitter.emitterTime,
+        Moving m{camera, fishAnimation.fishFrameIndex, fishAnimation.fishFrameTimer, causticsAnimation.causticsFrame, causticsAnimation.causticsTimer, emitter.emitterTime,
                  emitter.activeCount, {}, pyramid.trapdoorAngle, pyramid.fishY, pyramid.countLiveBubbles(),
-                 worldTimeMs};
+                 frameTime.worldTimeMs};
         for (const Particle* p = emitter.activeList; p != nullptr; p = p->next)
             m.particlePositions.insert(m.particlePositions.end(), p->position, p->position + 3);
         return m;
@@ -120,12 +120,12 @@ TEST_F(Pause, PStandsEveryMotionStillAtOnceAndPAgainGoesOnByOneFrame)
     pressGameKey('p', false, now + 5.0f);
     EXPECT_TRUE(worldStopped());
     // Even the frame in which the pause began moves nothing, though it runs on the last delta.
-    EXPECT_EQ(frameDelta, 0.0f);
+    EXPECT_EQ(frameTime.frameDelta, 0.0f);
     const Moving paused = moving();
     KeyTable['x'] = 1;  // X waits for the game to go on
     for (int i = 0; i < 600; ++i) {
         frame();
-        EXPECT_EQ(frameDelta, 0.0f);
+        EXPECT_EQ(frameTime.frameDelta, 0.0f);
     }
     EXPECT_TRUE(moving() == paused);
     EXPECT_EQ(pyramid.trapdoorAngle, paused.trapdoorAngle);
@@ -135,10 +135,10 @@ TEST_F(Pause, PStandsEveryMotionStillAtOnceAndPAgainGoesOnByOneFrame)
     EXPECT_FALSE(worldStopped());
     frame();
     // From the moment of going on to this frame's sample: 13 ms, not the ten seconds of the pause.
-    EXPECT_FLOAT_EQ(frameDelta, (frameMs - 3.0f) / 1000.0f);
-    EXPECT_NEAR(worldTimeMs, paused.worldTime + frameMs - 3.0f, 0.01f);
+    EXPECT_FLOAT_EQ(frameTime.frameDelta, (frameMs - 3.0f) / 1000.0f);
+    EXPECT_NEAR(frameTime.worldTimeMs, paused.worldTime + frameMs - 3.0f, 0.01f);
     frame();
-    EXPECT_FLOAT_EQ(frameDelta, frameMs / 1000.0f);
+    EXPECT_FLOAT_EQ(frameTime.frameDelta, frameMs / 1000.0f);
     const Moving going = moving();
     EXPECT_NE(going.camera.heading, paused.camera.heading);
     EXPECT_GT(going.trapdoorAngle, paused.trapdoorAngle);
@@ -154,7 +154,7 @@ TEST_F(Pause, TheLostFocusStandsItStillUntilItComesBackAndAPauseByPStaysUntilP)
     EXPECT_TRUE(moving() == unfocused);
     setPausedByFocus(false, now);
     frame();
-    EXPECT_FLOAT_EQ(frameDelta, frameMs / 1000.0f);
+    EXPECT_FLOAT_EQ(frameTime.frameDelta, frameMs / 1000.0f);
 
     // P, then the focus goes and comes back: still paused until P.
     pressGameKey('p', false, now);
@@ -166,7 +166,7 @@ TEST_F(Pause, TheLostFocusStandsItStillUntilItComesBackAndAPauseByPStaysUntilP)
     EXPECT_TRUE(moving() == paused);
     pressGameKey('p', false, now);
     frame();
-    EXPECT_FLOAT_EQ(frameDelta, frameMs / 1000.0f);
+    EXPECT_FLOAT_EQ(frameTime.frameDelta, frameMs / 1000.0f);
 }
 
 TEST_F(Pause, XWaitsForTheGameToGoOn)
@@ -192,7 +192,7 @@ TEST_F(Pause, OnlyPInEitherCasePauses)
     for (const auto& c : cases) {
         setPausedByKey(false, now);
         pressGameKey(c.key, c.withCtrl, now);
-        EXPECT_EQ(pausedByKey, c.pauses) << static_cast<int>(c.key) << (c.withCtrl ? " with Ctrl" : "");
+        EXPECT_EQ(frameTime.pausedByKey, c.pauses) << static_cast<int>(c.key) << (c.withCtrl ? " with Ctrl" : "");
     }
 }
 }  // namespace

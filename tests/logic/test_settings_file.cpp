@@ -44,7 +44,8 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
         {"every key at once",
          "window = windowed\nwindow-size = 800x600\nmouse-sensitivity = 2.5\ninvert-vertical-look = yes\n"
          "bubble-palette = colour-blind\ntext-scale = 1.5\nmultisampling = off\nvolume = 0.25\nmute = yes\n"
-         "bubble-colours = 4\nnew-bubble-colour = On-Pyramid\n",
+         "bubble-colours = 4\nnew-bubble-colour = On-Pyramid\n"
+         "vsync = no\nmax-fps = 144\n",
          [](Settings& s) {
              s.windowMode = WindowMode::windowed;
              s.windowSize = {800, 600};
@@ -56,6 +57,8 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
              s.volume = 0.25f;
              s.muted = true;
              s.gameRules = {4, NewBubbleColour::onPyramid};
+             s.vsync = false;
+             s.maxFps = 144;
          },
          {}},
         {"spaces, tabs, CR LF line ends, a byte-order mark and a comment after the value",
@@ -75,6 +78,12 @@ TEST(SettingsFile, ReadsGoodLinesAndNamesEveryBadOne)
              s.windowSize = {160, 16384};
          },
          {}},
+        {"the frame cap's ends, and 0 after a cap takes it away again", "max-fps = 10\nmax-fps = 1000\n",
+         [](Settings& s) { s.maxFps = 1000; }, {}},
+        {"max-fps 0 is no cap", "max-fps = 30\nmax-fps = 0\n", [](Settings&) {}, {}},
+        {"a frame cap below 10 names what it takes",
+         "max-fps = 9\n", [](Settings&) {},
+         {"settings.ini:1: max-fps: '9' is not 0 or a whole number from 10 to 1000; the default, 0, is used"}},
         {"a bad value keeps the default and the lines around it count",
          "text-scale = 2\nmouse-sensitivity = fast\nmultisampling = no\n",
          [](Settings& s) {
@@ -125,13 +134,16 @@ TEST(SettingsFile, RefusesValuesOutsideWhatEachKeyTakes)
         {"bubble-colours", "2"},       {"bubble-colours", "7"},           {"bubble-colours", "4.0"},
         {"bubble-colours", "04"},      {"bubble-colours", ""},            {"new-bubble-colour", "pyramid"},
         {"new-bubble-colour", "on pyramid"},
+        {"vsync", "sometimes"},        {"max-fps", "9"},                  {"max-fps", "1001"},
+        {"max-fps", "60.5"},           {"max-fps", "-60"},                {"max-fps", "00"},
+        {"max-fps", ""},               {"max-fps", "unlimited"},          {"max-fps", "100000"},
     };
     for (const BadValue& c : cases) {
         const SettingKey* key = findSettingKey(c.key);
         ASSERT_NE(key, nullptr) << c.key;
-        Settings settings;
-        EXPECT_FALSE(key->read(c.value, settings)) << c.key << " = " << c.value;
-        EXPECT_EQ(settingsAsShown(settings), settingsAsShown(Settings{})) << c.key << " = " << c.value << " changed a setting";
+        Settings chosen;
+        EXPECT_FALSE(key->read(c.value, chosen)) << c.key << " = " << c.value;
+        EXPECT_EQ(settingsAsShown(chosen), settingsAsShown(Settings{})) << c.key << " = " << c.value << " changed a setting";
     }
 }
 
@@ -140,7 +152,7 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
     // Every key away from its default, with the first of these values it takes: a new key needs none
     // of its own here.
     const char* const candidates[] = {"yes", "no", "windowed", "640x480", "colour-blind", "0.5", "2", "4",
-                                      "on-pyramid"};
+                                      "on-pyramid", "60"};
     Settings changed;
     for (int i = 0; i < settingKeyCount; ++i) {
         const SettingKey& key = settingKeys[i];
@@ -158,17 +170,17 @@ TEST(SettingsFile, EveryKeyShowsItsDefaultAsItsReaderTakesIt)
     // The complaint names the default it shows, and a bad value goes back to the default through it.
     for (int i = 0; i < settingKeyCount; ++i) {
         const SettingKey& key = settingKeys[i];
-        Settings settings = changed;
-        EXPECT_TRUE(key.read(key.show(Settings{}), settings)) << key.name;
+        Settings chosen = changed;
+        EXPECT_TRUE(key.read(key.show(Settings{}), chosen)) << key.name;
         Settings reset = changed;
         resetSetting(key, reset);
-        EXPECT_EQ(settingsAsShown(settings), settingsAsShown(reset)) << key.name;
+        EXPECT_EQ(settingsAsShown(chosen), settingsAsShown(reset)) << key.name;
         // The key's own setting changed back, and only that one.
-        EXPECT_NE(settingsAsShown(settings), settingsAsShown(changed)) << key.name << " did not write its setting";
-        EXPECT_EQ(key.show(settings), key.show(Settings{})) << key.name;
+        EXPECT_NE(settingsAsShown(chosen), settingsAsShown(changed)) << key.name << " did not write its setting";
+        EXPECT_EQ(key.show(chosen), key.show(Settings{})) << key.name;
         for (int other = 0; other < settingKeyCount; ++other) {
             if (other == i) continue;
-            EXPECT_EQ(settingKeys[other].show(settings), settingKeys[other].show(changed)) << key.name;
+            EXPECT_EQ(settingKeys[other].show(chosen), settingKeys[other].show(changed)) << key.name;
         }
     }
 }
@@ -177,22 +189,22 @@ TEST(SettingsFile, AMissingOrUnreadableFileIsNoFile)
 {
     const std::filesystem::path made = makeFreshFolder("reefward-settings-");
     const std::string folder = made.string();
-    Settings settings;
-    EXPECT_TRUE(readSettingsFile(folder + "/none.ini", settings).empty());
-    EXPECT_TRUE(readSettingsFile("", settings).empty());
+    Settings chosen;
+    EXPECT_TRUE(readSettingsFile(folder + "/none.ini", chosen).empty());
+    EXPECT_TRUE(readSettingsFile("", chosen).empty());
     // A folder where the file should be opens on some systems and fails on reading.
-    EXPECT_TRUE(readSettingsFile(folder, settings).empty());
-    EXPECT_EQ(settingsAsShown(settings), settingsAsShown(Settings{}));
+    EXPECT_TRUE(readSettingsFile(folder, chosen).empty());
+    EXPECT_EQ(settingsAsShown(chosen), settingsAsShown(Settings{}));
 
     const std::string path = folder + "/settings.ini";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("text-scale = 3\ntext-scale = huge\n", file);
     std::fclose(file);
-    const std::vector<std::string> complaints = readSettingsFile(path, settings);
+    const std::vector<std::string> complaints = readSettingsFile(path, chosen);
     ASSERT_EQ(complaints.size(), 1u);
     EXPECT_EQ(complaints[0], path + ":2: text-scale: 'huge' is not a number from 0.5 to 4; the default, 1, is used");
-    EXPECT_EQ(settings.textScale, 1.0f);
+    EXPECT_EQ(chosen.textScale, 1.0f);
     std::filesystem::remove_all(made);
 }
 
@@ -309,16 +321,16 @@ TEST(SettingsFile, FilesOfTheWrongKindOrSizeAreNotRead)
         }
     }
     for (const PathCase& c : cases) {
-        Settings settings;
-        EXPECT_EQ(readSettingsFile(c.path, settings), c.complaints) << c.path;
-        EXPECT_EQ(settings.textScale, c.textScale) << c.path;
+        Settings chosen;
+        EXPECT_EQ(readSettingsFile(c.path, chosen), c.complaints) << c.path;
+        EXPECT_EQ(chosen.textScale, c.textScale) << c.path;
     }
 #ifndef _WIN32
     // A path holding a newline (no Windows name can) is echoed escaped.
     const std::string strange = folder + "/two\nlines.ini";
     writeFile(strange, "volume = 2\n");
-    Settings settings;
-    EXPECT_EQ(readSettingsFile(strange, settings),
+    Settings chosen;
+    EXPECT_EQ(readSettingsFile(strange, chosen),
               std::vector<std::string>{folder + "/two\\nlines.ini:1: volume: '2' is not a number from 0 to 1; the "
                                                 "default, 1, is used"});
 #endif

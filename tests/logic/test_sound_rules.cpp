@@ -33,35 +33,35 @@ TEST(SoundRules, DistanceFadesAsTheFogHidesThings)
 
 TEST(SoundRules, ListenerIsTheCameraLookingAtTheFish)
 {
-    Camera camera;
-    camera.eye = {3.0f, 1.0f, 4.0f};
-    camera.centre = {3.0f, 1.0f, -2.0f};
-    camera.up = {0.0f, 1.0f, 0.0f};
-    const Listener listener = listenerOf(camera);
+    Camera view;
+    view.eye = {3.0f, 1.0f, 4.0f};
+    view.centre = {3.0f, 1.0f, -2.0f};
+    view.up = {0.0f, 1.0f, 0.0f};
+    const Listener listener = listenerOf(view);
     EXPECT_FLOAT_EQ(listener.position.x, 3.0f);
     EXPECT_FLOAT_EQ(listener.position.z, 4.0f);
     EXPECT_FLOAT_EQ(listener.forward.x, 0.0f);
     EXPECT_FLOAT_EQ(listener.forward.z, -1.0f);
     EXPECT_FLOAT_EQ(listener.up.y, 1.0f);
 
-    camera.centre = {6.0f, 5.0f, 4.0f};  // 3 across, 4 up: a 3-4-5 direction
-    const Listener turned = listenerOf(camera);
+    view.centre = {6.0f, 5.0f, 4.0f};  // 3 across, 4 up: a 3-4-5 direction
+    const Listener turned = listenerOf(view);
     EXPECT_NEAR(turned.forward.x, 0.6f, 1e-6f);
     EXPECT_NEAR(turned.forward.y, 0.8f, 1e-6f);
     EXPECT_NEAR(turned.forward.z, 0.0f, 1e-6f);
 
-    camera.centre = camera.eye;  // no direction at all: still a usable one
-    const Listener blind = listenerOf(camera);
+    view.centre = view.eye;  // no direction at all: still a usable one
+    const Listener blind = listenerOf(view);
     EXPECT_FLOAT_EQ(blind.forward.z, -1.0f);
 }
 
 TEST(SoundRules, LoopsSoundAtTheirVolcanoesAndAtTheFish)
 {
-    Camera camera;
-    camera.centre = {7.0f, -1.0f, 2.0f};
-    const Vec3f fountain = loopPosition(Sound::fountain, camera);
-    const Vec3f sparks = loopPosition(Sound::sparks, camera);
-    const Vec3f bubbles = loopPosition(Sound::fishBubbles, camera);
+    Camera view;
+    view.centre = {7.0f, -1.0f, 2.0f};
+    const Vec3f fountain = loopPosition(Sound::fountain, view);
+    const Vec3f sparks = loopPosition(Sound::sparks, view);
+    const Vec3f bubbles = loopPosition(Sound::fishBubbles, view);
     EXPECT_FLOAT_EQ(fountain.x, -2.0f);
     EXPECT_FLOAT_EQ(fountain.z, -15.0f);
     EXPECT_FLOAT_EQ(sparks.x, 22.0f);
@@ -73,8 +73,8 @@ TEST(SoundRules, LoopsSoundAtTheirVolcanoesAndAtTheFish)
 
 TEST(SoundRules, WorldSoundsFadeTheOthersDoNot)
 {
-    Camera camera;
-    const Listener listener = listenerOf(camera);  // at (0, 0, 5)
+    Camera view;
+    const Listener listener = listenerOf(view);  // at (0, 0, 5)
     const Vec3f near = {0.0f, 0.0f, 3.0f}, far = {0.0f, 0.0f, -25.0f};
     for (int i = 0; i < soundCount; ++i) {
         const Sound sound = static_cast<Sound>(i);
@@ -114,10 +114,10 @@ TEST(SoundRules, VolumeAndMute)
     } cases[] = {{1.0f, false, 1.0f}, {0.25f, false, 0.25f}, {0.0f, false, 0.0f}, {1.0f, true, 0.0f},
                  {0.6f, true, 0.0f},  {1.7f, false, 1.0f},   {-0.5f, false, 0.0f}};
     for (const auto& c : cases) {
-        Settings settings;
-        settings.volume = c.volume;
-        settings.muted = c.muted;
-        EXPECT_FLOAT_EQ(masterGain(settings), c.expected) << c.volume << (c.muted ? " muted" : "");
+        Settings chosen;
+        chosen.volume = c.volume;
+        chosen.muted = c.muted;
+        EXPECT_FLOAT_EQ(masterGain(chosen), c.expected) << c.volume << (c.muted ? " muted" : "");
     }
     EXPECT_FLOAT_EQ(masterGain(Settings()), 1.0f);  // sound is on at full volume unless the player says otherwise
 }

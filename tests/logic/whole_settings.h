@@ -34,7 +34,7 @@ constexpr bool hasMembers = initializableWith<Aggregate>(std::make_index_sequenc
 
 // The four display toggles the function keys flip; every other member is one key's.
 constexpr int displayToggleCount = 4;
-constexpr int settingsMemberCount = 16;
+constexpr int settingsMemberCount = 18;
 static_assert(hasMembers<Settings, settingsMemberCount>,
               "Settings gained or lost a member: count it here, and give it a key or list it below");
 // The game's rules stand in Settings as one member, with a key for each of their own.
@@ -46,15 +46,15 @@ constexpr int settingValueCount = settingsMemberCount - 1 + gameRulesMemberCount
 }  // namespace whole_settings
 
 // One "name = value" line per key, then the display toggles: equal lists are equal settings.
-inline std::vector<std::string> settingsAsShown(const Settings& settings)
+inline std::vector<std::string> settingsAsShown(const Settings& chosen)
 {
     std::vector<std::string> shown;
     for (int i = 0; i < settingKeyCount; ++i)
-        shown.push_back(std::string(settingKeys[i].name) + " = " + settingKeys[i].show(settings));
+        shown.push_back(std::string(settingKeys[i].name) + " = " + settingKeys[i].show(chosen));
     const auto toggle = [&shown](const char* name, bool on) { shown.push_back(std::string(name) + (on ? " on" : " off")); };
-    toggle("showFrameRate", settings.showFrameRate);
-    toggle("wireframe", settings.wireframe);
-    toggle("frustumCulling", settings.frustumCulling);
-    toggle("transparencyOff", settings.transparencyOff);
+    toggle("showFrameRate", chosen.showFrameRate);
+    toggle("wireframe", chosen.wireframe);
+    toggle("frustumCulling", chosen.frustumCulling);
+    toggle("transparencyOff", chosen.transparencyOff);
     return shown;
 }

@@ -372,6 +372,7 @@ int main(int argc, char** argv)
     settings.windowSize = WindowSize{windowPixelsWide, windowPixelsHigh};
 
     // As the game's entry point, in its order.
+    loadMeshesAndBuildPyramid();
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL |
                         (settings.multisampling ? GLUT_MULTISAMPLE : 0));
     int windowSystemArgc = 1;

@@ -1,5 +1,5 @@
 // Drawing a bubble's sphere through the one geometry path.
-#include "game/bubble.h"
+#include "render/bubble_draw.h"
 
 #include "render/geometry.h"
 

@@ -1,5 +1,5 @@
 // Creating the four emitters with their sprite images, and drawing particles as point sprites.
-#include "game/particles.h"
+#include "render/particle_draw.h"
 
 #include "assets/image.h"
 #include "assets/tight_rows_gl.h"

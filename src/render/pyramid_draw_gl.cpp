@@ -1,5 +1,5 @@
-// Loading the pyramid's meshes, and drawing it with the caged fish and the trapdoor.
-#include "game/pyramid.h"
+// Drawing the pyramid with the caged fish and the trapdoor.
+#include "render/bubble_draw.h"
 
 #include "game/bubble.h"
 
@@ -21,31 +21,22 @@ void applyMaterial(const float diffuse[4], const float ambient[4], const float s
 }
 }  // namespace
 
-Pyramid::Pyramid()
-{
-    trapdoorMesh.loadObj("models/falltuer.obj");
-    cagedFishMesh.loadTextured("models/fishMainChar.obj", "models/wavorin.bmp");
-    rememberShutTrapdoor();
-    seedAndBuildBubbles();
-}
 
-void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
+void drawPyramid(const Pyramid& given, bool transparencyOff, int causticsPass)
 {
-    transparencyOff = transparencyOffToggle;
-
     const auto live = [](const Wavorin::PyramidBubble& bubble) {
         return bubble.colour >= 1 && bubble.colour <= bubbleColourCount;
     };
     static std::vector<float> centres;
     centres.clear();
-    for (const Wavorin::PyramidBubble& bubble : bubbles)
+    for (const Wavorin::PyramidBubble& bubble : given.bubbles)
         if (live(bubble)) centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
-    const float radius = spacing * 0.5f;
+    const float radius = given.spacing * 0.5f;
     // A bubble hidden behind the others sends no vertices; its material is still set, as the
     // caged fish takes the last bubble's.
     const std::vector<bool>& hidden = hiddenBubbles(centres, radius);
     std::size_t liveIndex = 0;
-    for (const Wavorin::PyramidBubble& bubble : bubbles) {
+    for (const Wavorin::PyramidBubble& bubble : given.bubbles) {
         if (!live(bubble)) continue;
         glPushMatrix();
         applyMaterial(bubbleDiffuse[bubble.colour], bubbleAmbient[bubble.colour], bubbleSpecular);
@@ -60,9 +51,9 @@ void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
     // The fish turns about the line from the scene origin through its own position; it keeps the
     // material of the last bubble drawn.
     glPushMatrix();
-    glRotated(fishSpin, fishX, fishY, fishZ);
-    glTranslated(fishX, fishY, fishZ);
-    cagedFishMesh.draw(spacing, causticsPass);
+    glRotated(given.fishSpin, given.fishX, given.fishY, given.fishZ);
+    glTranslated(given.fishX, given.fishY, given.fishZ);
+    given.cagedFishMesh.draw(given.spacing, causticsPass);
     glPopMatrix();
 
     // The see-through door blends over the cage in the textured pass. The caustics pass keeps its own
@@ -78,9 +69,7 @@ void Pyramid::drawPyramid(bool transparencyOffToggle, int causticsPass)
     const float doorAmbient[4] = {2.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f, 1.0f};
     applyMaterial(doorDiffuse, doorAmbient, bubbleSpecular);
     glTranslatef(trapdoorHingeX, trapdoorHingeY, trapdoorHingeZ);
-    trapdoorMesh.draw(spacing, causticsPass);
+    given.trapdoorMesh.draw(given.spacing, causticsPass);
     if (blendDoor) glDisable(GL_BLEND);
     glPopMatrix();
-
-    advanceEndSequence();
 }
