@@ -90,13 +90,15 @@ std::string clockText(float seconds)
 
 void startKeeping(bool keepOn, bool continueAtOnce)
 {
+    startKeepingIn(keepOn ? dataFolderPath() : std::string(), continueAtOnce);
+}
+
+void startKeepingIn(const std::string& folder, bool continueAtOnce)
+{
     keeping = GameKeeping{};
-    keeping.on = keepOn;
-    if (keepOn) keeping.folder = dataFolderPath();
-    if (keeping.folder.empty()) {
-        keeping.on = false;
-        return;
-    }
+    keeping.folder = folder;
+    keeping.on = !folder.empty();
+    if (!keeping.on) return;
     keeping.onDisk = readOrRefuse<KeptGame>(keptGameFileName, "kept game", readKeptGameText);
     if (std::optional<Bests> bests = readOrRefuse<Bests>(bestsFileName, "bests", readBestsText)) keeping.bests = *bests;
     // With no kept game the current one is kept from its start.

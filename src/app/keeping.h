@@ -32,6 +32,8 @@ extern GameKeeping keeping;
 // At start, after the settings: reads the kept game and the bests (a refused file said in one line
 // on standard error and moved aside), and with continueAtOnce continues the kept game.
 void startKeeping(bool keepOn, bool continueAtOnce);
+// The same in the folder given (ending in its separator; empty: keep nothing).
+void startKeepingIn(const std::string& folder, bool continueAtOnce);
 // C: continues the kept game while it is not the current one and the current game has made no drop.
 bool continueKeptGame();
 bool keptGameOffered();
