@@ -116,7 +116,8 @@ void startKeepingIn(const std::string& folder, bool continueAtOnce)
     }
 }
 
-bool keptGameOffered() { return keeping.on && keeping.onDisk && !keeping.currentIsKept && session.drops == 0; }
+// The current game's first accepted drop makes it the kept one, which ends the offer.
+bool keptGameOffered() { return keeping.on && keeping.onDisk && !keeping.currentIsKept; }
 
 bool continueKeptGame()
 {

@@ -128,12 +128,14 @@ TEST_F(Keeping, AWinRemovesTheKeptGameAndSetsABestUnlessXClearedIt)
 
     // X clears the next one: no best, and the win says so.
     startNewGame(0.0f);
-    session.drops = 0;
+    session.drops = 1;
+    session.playSeconds = 10.0f;
     session.clearedByX = true;
     pyramid.clearPyramid();
     while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
     stepKeeping(false);
-    EXPECT_EQ(readBestsText(fileText(folder / bestsFileName)).value[0].fewestDrops, 1);
+    EXPECT_EQ(readBestsText(fileText(folder / bestsFileName)).value[0].shortestSeconds, 90.0f);
+    EXPECT_FALSE(keeping.beaten.drops || keeping.beaten.time);
     EXPECT_EQ(bestsLines(), std::vector<std::string>{"X cleared the pyramid: no best is set"});
 }
 
