@@ -131,10 +131,14 @@ def test_a_game_kept_on_quitting_continues_and_a_fresh_start_offers_it(binary):
             carry_over_the_pyramid(game)
             rest_position(game, "drop")
             over = game.screenshot()
+            seen = len(game.events())
             game.click(1)
             game.wait_for_shot(lambda shot: bubble_line_pixels(shot) != bubble_line_pixels(over), timeout=60,
                                pause=0.3, step="drop", what="the bubble count did not change after the drop")
-            keep_picture(game, "near-the-pyramid.png")
+            # Kept at once, before any pause or quit: a crash now would lose nothing.
+            game.wait_for_event("game kept", 60, "kept after the drop", after=seen)
+            if kept_bubbles_and_drops(kept_file(folder))[1] != 1:
+                fail("kept after the drop", "the game kept after the drop does not have its drop")
             before_quit = game.screenshot()
             quit_with_escape(game, "quit")
         bubbles, drops = kept_bubbles_and_drops(kept_file(folder))
