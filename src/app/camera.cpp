@@ -205,11 +205,11 @@ void updateMovement()
     }
 }
 
-std::vector<BubbleBall> bubbleBalls(const Pyramid& pyramid, const CarryBubble& bubble)
+std::vector<BubbleBall> bubbleBalls(const Pyramid& standing, const CarryBubble& bubble)
 {
     std::vector<BubbleBall> balls;
-    const float radius = pyramid.spacing * 0.5f;
-    for (const Wavorin::PyramidBubble& entry : pyramid.bubbles)
+    const float radius = standing.spacing * 0.5f;
+    for (const Wavorin::PyramidBubble& entry : standing.bubbles)
         if (entry.colour > 0) balls.push_back({{entry.x + pyramidSceneX, entry.y, entry.z}, radius});
     if (bubble.radius > 0.0f) balls.push_back({{bubble.x, bubble.y, bubble.z}, bubble.radius});
     return balls;
@@ -237,18 +237,18 @@ float clearance(const Vec3f& point, const std::vector<BubbleBall>& bubbles)
 constexpr int pullSteps = 100;
 }  // namespace
 
-DrawnView drawnView(const Camera& camera, const std::vector<BubbleBall>& bubbles, float aspect)
+DrawnView drawnView(const Camera& view, const std::vector<BubbleBall>& bubbles, float aspect)
 {
     const float reach = nearReachPerUnit(aspect) * viewNearPlane;
-    if (clearance(camera.eye, bubbles) >= reach) return {camera.eye, viewNearPlane};
-    const Vec3f toFish = minus(camera.centre, camera.eye);
+    if (clearance(view.eye, bubbles) >= reach) return {view.eye, viewNearPlane};
+    const Vec3f toFish = minus(view.centre, view.eye);
     const float distance = length(toFish);
     const float farthestPull = std::max(0.0f, 1.0f - closestEyeToFish / distance);
-    Vec3f clearest = camera.eye;
-    float clearestRoom = clearance(camera.eye, bubbles);
+    Vec3f clearest = view.eye;
+    float clearestRoom = clearance(view.eye, bubbles);
     for (int step = 1; step <= pullSteps; ++step) {
         const float t = farthestPull * static_cast<float>(step) / pullSteps;
-        const Vec3f eye = {camera.eye.x + t * toFish.x, camera.eye.y + t * toFish.y, camera.eye.z + t * toFish.z};
+        const Vec3f eye = {view.eye.x + t * toFish.x, view.eye.y + t * toFish.y, view.eye.z + t * toFish.z};
         const float room = clearance(eye, bubbles);
         if (room >= reach) return {eye, viewNearPlane};
         if (room > clearestRoom) {

@@ -56,7 +56,7 @@ struct BubbleBall {
     float radius;
 };
 // The live pyramid bubbles and the free bubble (unless gone), as they are drawn.
-std::vector<BubbleBall> bubbleBalls(const Pyramid& pyramid, const CarryBubble& bubble);
+std::vector<BubbleBall> bubbleBalls(const Pyramid& standing, const CarryBubble& bubble);
 
 // Where the picture is drawn from. The camera's own eye, and the usual near plane, whenever no bubble
 // reaches the space between the eye and its near plane; otherwise the eye pulled in along the line
@@ -67,4 +67,4 @@ struct DrawnView {
     Vec3f eye;
     float nearPlane;
 };
-DrawnView drawnView(const Camera& camera, const std::vector<BubbleBall>& bubbles, float aspect);
+DrawnView drawnView(const Camera& view, const std::vector<BubbleBall>& bubbles, float aspect);

@@ -24,7 +24,7 @@ PadMove padMove(const GamepadState& pad)
     return move;
 }
 
-PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& settings)
+PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& chosen)
 {
     PadLook look;
     if (!pad.connected) return look;
@@ -32,10 +32,10 @@ PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& set
     const float size = std::hypot(pad.rightX, pad.rightY);
     const float scaled = beyondDeadZone(size);
     if (scaled == 0.0f) return look;
-    const float rate = padLookRadiansPerSecond * settings.padLookSensitivity * frameSeconds * scaled / size;
+    const float rate = padLookRadiansPerSecond * chosen.padLookSensitivity * frameSeconds * scaled / size;
     // Stick right turns the view right, as the mouse moved right; stick up as the mouse moved up.
     look.left = -pad.rightX * rate;
     const float up = pad.rightY * rate;
-    look.up = settings.invertVerticalLook ? -up : up;
+    look.up = chosen.invertVerticalLook ? -up : up;
     return look;
 }

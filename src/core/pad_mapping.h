@@ -26,4 +26,4 @@ struct PadLook {
     float left = 0.0f;
     float up = 0.0f;
 };
-PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& settings);
+PadLook padLook(const GamepadState& pad, float frameSeconds, const Settings& chosen);

@@ -61,7 +61,7 @@ bool readCurrentText(const std::string& path, std::string& text)
 }  // namespace
 
 std::string settingsTextWithChanges(const std::string& text, const std::vector<std::string>& keys,
-                                    const Settings& settings)
+                                    const Settings& chosen)
 {
     const bool marked = text.compare(0, 3, byteOrderMark) == 0;
     const std::string content = marked ? text.substr(3) : text;
@@ -80,7 +80,7 @@ std::string settingsTextWithChanges(const std::string& text, const std::vector<s
             const auto found = std::find(keys.begin(), keys.end(), key);
             const SettingKey* setting = findSettingKey(key);
             if (found != keys.end() && setting != nullptr) {
-                line = withValue(line, valueStart, valueEnd, setting->show(settings));
+                line = withValue(line, valueStart, valueEnd, setting->show(chosen));
                 written[static_cast<std::size_t>(found - keys.begin())] = true;
             }
         }
@@ -93,13 +93,13 @@ std::string settingsTextWithChanges(const std::string& text, const std::vector<s
         const SettingKey* setting = findSettingKey(keys[i]);
         if (written[i] || setting == nullptr) continue;
         if (!result.empty() && result.back() != '\n' && result != byteOrderMark) result += lineEnd;
-        result += keys[i] + " = " + setting->show(settings) + lineEnd;
+        result += keys[i] + " = " + setting->show(chosen) + lineEnd;
     }
     return result;
 }
 
 std::string saveSettingsFile(const std::string& path, const std::vector<std::string>& keys,
-                             const Settings& settings, bool refusedAtStart)
+                             const Settings& chosen, bool refusedAtStart)
 {
     if (keys.empty()) return "";
     if (path.empty()) return "settings not saved: this system names no folder for them";
@@ -107,7 +107,7 @@ std::string saveSettingsFile(const std::string& path, const std::vector<std::str
     std::string text;
     if (!readCurrentText(path, text))
         return "settings not saved: " + path + " cannot be read, so it is left as it is";
-    const std::string problem = replaceFile(path, settingsTextWithChanges(text, keys, settings));
+    const std::string problem = replaceFile(path, settingsTextWithChanges(text, keys, chosen));
     if (!problem.empty()) return "settings not saved: " + problem;
     return "";
 }

@@ -392,32 +392,32 @@ bool KeptGame::operator==(const KeptGame& other) const
            playSeconds == other.playSeconds;
 }
 
-KeptGame keptGameOf(const Pyramid& pyramid, const CarryBubble& bubble, const Camera& camera,
-                    const GameSession& session)
+KeptGame keptGameOf(const Pyramid& standing, const CarryBubble& bubble, const Camera& view,
+                    const GameSession& course)
 {
     KeptGame game;
-    game.rules = pyramid.rules;
-    for (const Wavorin::PyramidBubble& entry : pyramid.bubbles)
+    game.rules = standing.rules;
+    for (const Wavorin::PyramidBubble& entry : standing.bubbles)
         game.bubbles.push_back({entry.colour, entry.x, entry.y, entry.z});
-    game.standingLevels = pyramid.standingLevels;
-    game.cleared = pyramid.cleared;
-    game.endSequence = pyramid.endSequence;
-    game.trapdoorAngle = pyramid.trapdoorAngle;
-    game.fishX = pyramid.fishX;
-    game.fishY = pyramid.fishY;
-    game.fishZ = pyramid.fishZ;
-    game.fishSpin = pyramid.fishSpin;
-    game.fishLeftCage = pyramid.fishLeftCage;
+    game.standingLevels = standing.standingLevels;
+    game.cleared = standing.cleared;
+    game.endSequence = standing.endSequence;
+    game.trapdoorAngle = standing.trapdoorAngle;
+    game.fishX = standing.fishX;
+    game.fishY = standing.fishY;
+    game.fishZ = standing.fishZ;
+    game.fishSpin = standing.fishSpin;
+    game.fishLeftCage = standing.fishLeftCage;
     game.freeColour = bubble.colour;
     game.freeX = bubble.x;
     game.freeY = bubble.y;
     game.freeZ = bubble.z;
     game.freeRadius = bubble.radius;
     game.carried = bubble.carried;
-    game.camera = camera;
-    game.drops = session.drops;
-    game.seconds = session.seconds;
-    game.playSeconds = session.playSeconds;
+    game.camera = view;
+    game.drops = course.drops;
+    game.seconds = course.seconds;
+    game.playSeconds = course.playSeconds;
     return game;
 }
 

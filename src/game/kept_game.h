@@ -49,8 +49,8 @@ struct KeptGame {
 };
 
 // The game in progress as it is now.
-KeptGame keptGameOf(const Pyramid& pyramid, const CarryBubble& bubble, const Camera& camera,
-                    const GameSession& session);
+KeptGame keptGameOf(const Pyramid& standing, const CarryBubble& bubble, const Camera& view,
+                    const GameSession& course);
 
 std::string keptGameText(const KeptGame& game);
 

@@ -88,12 +88,12 @@ void Pyramid::startAgain(const GameRules& gameRules)
     *this = std::move(fresh);
 }
 
-BubbleColour newBubbleColour(int draw, const Pyramid& pyramid)
+BubbleColour newBubbleColour(int draw, const Pyramid& standing)
 {
-    const int colours = pyramid.rules.bubbleColours;
-    if (pyramid.rules.newBubbleColour == NewBubbleColour::onPyramid) {
+    const int colours = standing.rules.bubbleColours;
+    if (standing.rules.newBubbleColour == NewBubbleColour::onPyramid) {
         bool held[bubbleColourCount + 1] = {};
-        for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles)
+        for (const Wavorin::PyramidBubble& bubble : standing.bubbles)
             if (bubble.colour >= 1 && bubble.colour <= bubbleColourCount) held[bubble.colour] = true;
         BubbleColour heldColours[bubbleColourCount];
         int heldCount = 0;

@@ -96,6 +96,6 @@ private:
 // A new free bubble's colour from one draw of the generator, by the pyramid's rules: any of their
 // colours, or the draw-th (modulo) of the colours the pyramid still holds, in ascending order; with
 // none left, any colour again.
-BubbleColour newBubbleColour(int draw, const Pyramid& pyramid);
+BubbleColour newBubbleColour(int draw, const Pyramid& standing);
 
 extern Pyramid pyramid;  // defined with the other start-up statics

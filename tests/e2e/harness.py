@@ -212,6 +212,15 @@ def bubble_line_pixels(image):
     return frozenset((x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if is_bubble_line(image.pixel(x, y)))
 
 
+def is_fish_orange(p):
+    """The freed fish's orange as the water's haze, the caustics and the translucent door leave it in
+    a paused picture: from about (126, 93, 44) close by to (70, 81, 51) across the pyramid's floor.
+    It is told by red at least about as strong as green and both well over blue; open water and sand
+    are bluer than green, and the bubbles' yellow is greener than this."""
+    r, g, b = p[0], p[1], p[2]
+    return r > 45 and r + 12 >= g and r >= b + 15 and g >= b + 12
+
+
 class XConnection:
     """One X connection of our own for the pointer and the screen: a request takes well under a
     millisecond (a whole screen tens), where starting xdotool or import takes tens to hundreds, and
@@ -557,9 +566,10 @@ class Game:
         """Output with the line ends the tests expect: the Windows runtime ends its lines with CR LF."""
         return text.replace("\r\n", "\n") if self.wine else text
 
-    def wait_for_output(self, text, timeout=60, step="output"):
+    def wait_for_output(self, text, timeout=60, step="output", since=0):
+        """Waits for text in standard output past its first `since` characters."""
         deadline = time.time() + timeout
-        while text not in self.output():
+        while text not in self.output()[since:]:
             if self.process.poll() is not None:
                 fail(step, f"game exited with {self.process.returncode} before printing {text!r}; "
                            f"stdout: {self.output()!r} stderr: {self.stderr()[-2000:]!r}")

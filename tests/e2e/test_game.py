@@ -5,7 +5,7 @@ import shutil
 import tempfile
 import time
 
-from harness import Game, bubble_line_pixels, fail, run
+from harness import Game, bubble_line_pixels, fail, is_fish_orange, run
 
 WIDTH, HEIGHT = 1280, 720
 # Seen from in front of the pyramid, looking down at it: where the upright door stands and the
@@ -24,16 +24,9 @@ def kept(image, step):
     return path
 
 
-def is_fish_skin(rgb):
-    """The freed fish's orange against water, door and sand, dimmed by the translucent door it rises
-    behind in this view."""
-    r, g, b = rgb
-    return r > 85 and r > g + 25 and g > b + 25
-
-
 def fish_pixels(image):
     x0, y0, w, h = FISH_REGION
-    return [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2) if is_fish_skin(image.pixel(x, y))]
+    return [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2) if is_fish_orange(image.pixel(x, y))]
 
 
 def door_stands(image):

@@ -5,7 +5,7 @@ import os
 import subprocess
 import time
 
-from harness import Game, bubble_line_pixels, fail, run
+from harness import Game, bubble_line_pixels, fail, is_fish_orange, run
 from test_startup import check_loading_lines, escape_ends_with_status_zero
 
 # The calendar second the game starts in. The pyramid seeds its colours from the clock, so the
@@ -402,24 +402,41 @@ def screen_box(camera, points):
     return min(xs), min(ys), max(16, max(xs) - min(xs)), max(16, max(ys) - min(ys))
 
 
-def is_caged_fish(p):
-    """The caged fish is orange; nothing else in the scene is."""
-    return p[0] > 140 and 60 < p[1] < 170 and p[2] < 100 and p[0] - p[1] > 45
-
-
-def orange_centroid(image, skip):
-    """Where the caged fish is on the screen, outside the boxes `skip` (the sparks of the second
-    volcano glow orange too)."""
-    xs, ys = [], []
-    for y in range(0, HEIGHT, 2):
+def orange_centroid(image, region, skip):
+    """Where the caged fish is in the screen box `region`, outside the boxes `skip` (the sparks of
+    the second volcano glow orange, the player's fish has yellow fins): the centre of the densest
+    patch of its orange. The wood of the crates and the seams where bubbles meet hold a little of
+    that orange here and there, never a patch."""
+    x0, y0, w, h = region
+    cells = {}
+    for y in range(y0 - y0 % 2, y0 + h, 2):
         row = image.data[y * WIDTH * 3:(y + 1) * WIDTH * 3]
-        for x in range(0, WIDTH, 2):
-            if is_caged_fish(row[x * 3:x * 3 + 3]) and not inside(skip, x, y):
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 20:
+        for x in range(x0 - x0 % 2, x0 + w, 2):
+            if is_fish_orange(row[x * 3:x * 3 + 3]) and not inside(skip, x, y):
+                cells.setdefault((x // FISH_CELL, y // FISH_CELL), []).append((x, y))
+    if not cells:
         return None
-    return sum(xs) / len(xs), sum(ys) / len(ys)
+    cx, cy = max(cells, key=lambda cell: len(cells[cell]))
+    if len(cells[cx, cy]) < FISH_CELL_PIXELS:
+        return None
+    patch = [p for dx in (-1, 0, 1) for dy in (-1, 0, 1) for p in cells.get((cx + dx, cy + dy), [])]
+    return sum(x for x, _ in patch) / len(patch), sum(y for _, y in patch) / len(patch)
+
+
+def distance_to_segment(point, a, b):
+    """Screen distance from a point to the segment from a to b."""
+    ab = (b[0] - a[0], b[1] - a[1])
+    t = ((point[0] - a[0]) * ab[0] + (point[1] - a[1]) * ab[1]) / max(ab[0] ** 2 + ab[1] ** 2, 1e-9)
+    t = min(max(t, 0.0), 1.0)
+    return math.dist(point, (a[0] + t * ab[0], a[1] + t * ab[1]))
+
+
+def way_over_the_opening(camera, risen):
+    """The screen segment along which the fish, told risen at `risen`, comes up out of the cage and
+    swims through the door's opening: from a unit under the floor to where it passes over the
+    opening's far edge at z 0.5, rising a unit for every unit it swims towards -z."""
+    x, y, z = risen
+    return camera.project((x, FLOOR_Y - 1.0, z)), camera.project((x, y + (z - 0.5), 0.5))
 
 
 def emitter_boxes(camera):
@@ -432,7 +449,18 @@ def emitter_boxes(camera):
     return boxes
 
 
+# The fish's orange is looked for in cells of this many pixels a side, of which it fills at least
+# FISH_CELL_PIXELS of the pixels sampled (every other one each way).
+FISH_CELL, FISH_CELL_PIXELS = 32, 20
+# How far from its way the centre of the fish's orange may lie: about half the fish's length here.
+FISH_OFF_ITS_WAY = 40
+# The player's fish and its fins at the middle of the view.
+PLAYER_FISH = (WIDTH // 2 - 80, HEIGHT // 2 - 40, 160, 120)
 TRAPDOOR_CORNERS = ((5.5, -0.5, 0.5), (13.5, -0.5, 0.5), (5.5, -0.5, 7.5), (13.5, -0.5, 7.5), (9.5, 7.0, 7.5))
+# The door's opening in the floor: x from 5.5 to 13.5, z from 0.5 to 7.5, at this height.
+FLOOR_Y = -0.5
+# All of the freed fish's way: up out of the opening and on to where it has swum off.
+FISH_WAY = tuple((x, y, z) for x in (5.5, 13.5) for y in (-0.5, 7.0) for z in (-3.0, 7.5))
 WHOLE_SCREEN = (0, 0, WIDTH, HEIGHT)
 
 
@@ -529,8 +557,8 @@ def play_steps(game, play, still):
     # The bubble is free again, off the pyramid: the next click is a pick, and out of reach.
     printed = len(game.output())
     game.click(1)
-    game.wait_for_output(" hits\n", timeout=30, step="pick after drop")
-    time.sleep(0.5)
+    # A pick prints its count, its records and any take together, with one flush.
+    game.wait_for_output(" hits\n", timeout=30, step="pick after drop", since=printed)
     if "TAKE" in game.output()[printed:]:
         play.fail("pick after drop", "the new free bubble was taken from above the pyramid")
 
@@ -546,7 +574,11 @@ def play_steps(game, play, still):
     time.sleep(1.5)
     quiet_b = play.shot()
     noise = colour_change(quiet_a, quiet_b, door, sparks)
-    if orange_centroid(quiet_b, sparks) is not None:
+    way = screen_box(play.camera, FISH_WAY)
+    if way is None:
+        play.fail("look down", "the freed fish's way is behind the eye in the planned view", quiet_b)
+    skip = sparks + [PLAYER_FISH]
+    if orange_centroid(quiet_b, way, skip) is not None:
         play.fail("look down", "the caged fish is visible before the trapdoor opens", quiet_b)
     still("pyramid", quiet_b)
 
@@ -567,30 +599,47 @@ def play_steps(game, play, still):
         play.fail("clear", "the pyramid's region did not change when it was cleared", cleared)
     still("cleared", cleared)
 
-    # 10. The trapdoor swings open (the region keeps changing while the caged fish is still hidden),
-    # then the orange caged fish rises out of it and swims off upwards.
+    # 10. The trapdoor swings open, the caged fish rises out through its opening and swims off
+    # upwards. At three steps a frame all of it can pass between two screenshots on a fast renderer,
+    # so the world goes on in short runs between pauses and only paused pictures, which last, are
+    # looked at; the game tells on its test channel how far the end has got.
     door_moved = False
     first_seen = None
     previous = cleared
-    deadline = time.time() + 180
-    while True:
-        time.sleep(0.5)
-        now = play.shot()
-        seen = orange_centroid(now, sparks)
+    after_swum_off = 0
+    deadline = time.time() + 240
+    for now in game.paused_steps("trapdoor", shoot=play.shot):
+        seen = orange_centroid(now, way, skip)
         if first_seen is None:
             door_moved = door_moved or colour_change(previous, now, door, sparks) > threshold
-            if seen and inside([door], *seen):
+            if seen:
                 if not door_moved:
                     play.fail("trapdoor", "the caged fish came out but the trapdoor was never seen moving", now)
+                if not game.told("trapdoor upright"):
+                    play.fail("trapdoor", "the caged fish was seen before the game told that the door stood upright", now)
                 first_seen = seen
                 still("trapdoor-open", now)
         elif seen and first_seen[1] - seen[1] > 100 and math.dist(first_seen, seen) > 150:
             still("fish-free", now)
             break
-        if time.time() > deadline:
+        # Swum off, the fish only wanders where it is: a few pictures more show all it will do.
+        after_swum_off += game.told("fish swum off")
+        if after_swum_off > 10 or time.time() > deadline:
             where = f"first seen at {first_seen}, last at {seen}" if first_seen else "never seen"
-            play.fail("fish leaves", f"the caged fish did not rise and leave within 180 s ({where})", now)
+            play.fail("fish leaves", f"the caged fish did not rise and leave ({where}); the game told "
+                                     f"{[line for line in game.events() if not line.startswith('world')]}", now)
         previous = now
+
+    # The fish came out through the door's opening: the game tells it risen there, and where it was
+    # first seen lies on its way up out of the opening as the camera sees that way.
+    risen = [float(v) for v in game.wait_for_event("fish risen", 30, "fish leaves").split()[2:5]]
+    if not (5.5 < risen[0] < 13.5 and 0.5 < risen[2] < 7.5):
+        play.fail("fish leaves", f"the game told the fish risen at {risen}, not over the door's opening")
+    way_out = way_over_the_opening(play.camera, risen)
+    off = None if None in way_out else distance_to_segment(first_seen, *way_out)
+    if off is None or off > FISH_OFF_ITS_WAY:
+        play.fail("fish leaves", f"the caged fish was first seen at {first_seen}, {off} pixels off its way out "
+                                 f"of the door's opening from {way_out[0]} to {way_out[1]}")
 
     # 11. Escape ends the game at once with status 0.
     escape_ends_with_status_zero(game)

@@ -106,8 +106,10 @@ def test_p_stands_the_world_still(binary):
         moving = game.screenshot()
         game.tap("p")
         game.wait_for_shot(lambda now: message_pixels(now) > 300, 30, 0.2, "pause", "P showed no pause line")
-        time.sleep(0.5)  # a frame or two more, with the clock standing
-        first = game.screenshot()
+        # Past the frame that may still have been on the screen when the world stopped: a picture
+        # that stood still for a moment, however slowly frames come; it must then last.
+        game.wait_for_event("world stopped", 30, "pause")
+        first = game.wait_for_still_picture("pause")
         time.sleep(1)
         second = game.screenshot()
         if first.data != second.data:
@@ -116,11 +118,9 @@ def test_p_stands_the_world_still(binary):
         game.tap("p")
         game.wait_for_shot(lambda now: message_pixels(now) == 0, 30, 0.2, "go on", "the pause line stayed after P")
         first = game.screenshot()
-        time.sleep(1)
-        second = game.screenshot()
-        # The caustics and the particles move again.
-        if first.difference(second) < 0.2:
-            fail("go on", f"the picture stood still after the second P ({first.difference(second):.3f})")
+        # The caustics and the particles move again: waited for, as frames come slowly on a busy machine.
+        game.wait_for_shot(lambda now: first.difference(now) >= 0.2, 30, 0.2, "go on",
+                           "the picture stood still after the second P")
         if moving.difference(first) == 0:
             fail("go on", "the picture is the one from before the pause")
 

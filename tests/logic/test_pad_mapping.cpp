@@ -52,12 +52,12 @@ TEST(PadMove, UpSwimsForwardsRightTurnsRightAndEachAxisAlone)
 
 TEST(PadLook, TurnsAndTiltsAsTheMouseDoes)
 {
-    const Settings settings;
+    const Settings chosen;
     // The mouse moved right turns the view right: its offset to the left is negative. So is the stick's.
-    const PadLook right = padLook(pad(0.0f, 0.0f, 1.0f, 0.0f), 0.5f, settings);
+    const PadLook right = padLook(pad(0.0f, 0.0f, 1.0f, 0.0f), 0.5f, chosen);
     EXPECT_FLOAT_EQ(right.left, -padLookRadiansPerSecond * 0.5f);
     EXPECT_EQ(right.up, 0.0f);
-    const PadLook up = padLook(pad(0.0f, 0.0f, 0.0f, 1.0f), 0.5f, settings);
+    const PadLook up = padLook(pad(0.0f, 0.0f, 0.0f, 1.0f), 0.5f, chosen);
     EXPECT_FLOAT_EQ(up.up, padLookRadiansPerSecond * 0.5f) << "stick up tilts as the mouse moved up";
     EXPECT_EQ(up.left, 0.0f);
     Settings inverted;
@@ -71,43 +71,43 @@ TEST(PadLook, TurnsAndTiltsAsTheMouseDoes)
 
 TEST(PadLook, DeadZoneIsACircleAndSensitivityScales)
 {
-    const Settings settings;
+    const Settings chosen;
     // Both axes within the circle, though the stick is off centre.
-    const PadLook rest = padLook(pad(0.0f, 0.0f, 0.17f, -0.17f), 1.0f, settings);
+    const PadLook rest = padLook(pad(0.0f, 0.0f, 0.17f, -0.17f), 1.0f, chosen);
     EXPECT_EQ(rest.left, 0.0f);
     EXPECT_EQ(rest.up, 0.0f);
     // Half way beyond the dead zone along a diagonal: half the rate, shared by the two axes.
     const float half = (1.0f + stickDeadZone) / 2.0f;
     const float d = half * 0.70710678f;
-    const PadLook diagonal = padLook(pad(0.0f, 0.0f, d, d), 1.0f, settings);
+    const PadLook diagonal = padLook(pad(0.0f, 0.0f, d, d), 1.0f, chosen);
     EXPECT_NEAR(std::hypot(diagonal.left, diagonal.up), padLookRadiansPerSecond * 0.5f, 1e-4f);
     EXPECT_NEAR(diagonal.left, -diagonal.up, 1e-6f);
 
     Settings fast;
     fast.padLookSensitivity = 3.0f;
     EXPECT_FLOAT_EQ(padLook(pad(0.0f, 0.0f, 1.0f, 0.0f), 0.1f, fast).left,
-                    3.0f * padLook(pad(0.0f, 0.0f, 1.0f, 0.0f), 0.1f, settings).left);
+                    3.0f * padLook(pad(0.0f, 0.0f, 1.0f, 0.0f), 0.1f, chosen).left);
     fast.mouseSensitivity = 5.0f;
     EXPECT_FLOAT_EQ(padLook(pad(0.0f, 0.0f, 1.0f, 0.0f), 0.1f, fast).left,
-                    3.0f * padLook(pad(0.0f, 0.0f, 1.0f, 0.0f), 0.1f, settings).left)
+                    3.0f * padLook(pad(0.0f, 0.0f, 1.0f, 0.0f), 0.1f, chosen).left)
         << "the mouse's sensitivity is the mouse's alone";
 }
 
 TEST(PadLook, ASecondLooksAsFarAtAnyFrameRate)
 {
-    const Settings settings;
+    const Settings chosen;
     const GamepadState stick = pad(0.0f, 0.0f, 0.8f, 0.4f);
     for (int framesPerSecond : {1, 15, 60, 144, 1000}) {
         float left = 0.0f;
         float up = 0.0f;
         for (int frame = 0; frame < framesPerSecond; ++frame) {
-            const PadLook look = padLook(stick, 1.0f / static_cast<float>(framesPerSecond), settings);
+            const PadLook look = padLook(stick, 1.0f / static_cast<float>(framesPerSecond), chosen);
             left += look.left;
             up += look.up;
         }
-        const PadLook second = padLook(stick, 1.0f, settings);
+        const PadLook second = padLook(stick, 1.0f, chosen);
         EXPECT_NEAR(left, second.left, 1e-4f) << framesPerSecond << " frames a second";
         EXPECT_NEAR(up, second.up, 1e-4f) << framesPerSecond << " frames a second";
     }
-    EXPECT_EQ(padLook(stick, 0.0f, settings).left, 0.0f) << "no time, no look";
+    EXPECT_EQ(padLook(stick, 0.0f, chosen).left, 0.0f) << "no time, no look";
 }
