@@ -4,14 +4,12 @@
 #include "app/camera.h"
 #include "app/game_flow.h"
 #include "core/frame_clock.h"
-#include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 #include "game/session.h"
 #include "platform/data_location.h"
 #include "platform/file_replace.h"
 #include "platform/test_events.h"
-#include "render/overlay.h"
 
 #include <cstdio>
 #include <filesystem>
