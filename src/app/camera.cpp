@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
+#include "game/session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,7 @@ void updateMovement()
         carryBubble.radius = 0.0f;
         carryBubble.carried = false;
         pyramid.clearPyramid();
+        session.clearedByX = true;
         // No level stands any more: the steps where the pyramid was must not stop the fish.
         pyramid.recountStandingLevels();
     }

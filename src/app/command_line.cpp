@@ -7,7 +7,7 @@
 
 namespace {
 enum class Argument { none, optional, required };
-enum class Special { none, help, version, fullScreen, windowed };
+enum class Special { none, help, version, fullScreen, windowed, continueKept };
 
 struct LongOption {
     std::string name;
@@ -24,6 +24,7 @@ std::vector<LongOption> longOptions()
         {"version", Argument::none, Special::version, nullptr, false},
         {"fullscreen", Argument::none, Special::fullScreen, nullptr, false},
         {"windowed", Argument::optional, Special::windowed, nullptr, false},
+        {"continue", Argument::none, Special::continueKept, nullptr, false},
     };
     for (int i = 0; i < settingKeyCount; ++i) {
         const SettingKey& key = settingKeys[i];
@@ -67,6 +68,7 @@ std::string badValue(const std::string& option, const std::string& value, const 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings& chosen)
 {
     const std::vector<LongOption> options = longOptions();
+    CommandLine read;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -104,6 +106,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings
                 return refused(badValue(option->name, value, findSettingKey("window-size")->valueHint));
             chosen.windowMode = WindowMode::windowed;
             continue;
+        case Special::continueKept: read.continueKeptGame = true; continue;
         case Special::none: break;
         }
         const SettingKey& key = *option->key;
@@ -113,7 +116,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, Settings
             value = "yes";
         if (!key.read(value, chosen)) return refused(badValue(option->name, value, key.valueHint));
     }
-    return {};
+    return read;
 }
 
 std::string helpText(const std::string& settingsPath)
@@ -127,6 +130,7 @@ std::string helpText(const std::string& settingsPath)
         "      --fullscreen           fill the screen (the default)\n"
         "      --windowed[=WIDTHxHEIGHT]\n"
         "                             play in a window, of this size or window-size's\n"
+        "      --continue             start with the kept game, if there is one\n"
         "\n"
         "Settings, each also a line 'NAME = VALUE' of the settings file:\n";
     const Settings defaults;

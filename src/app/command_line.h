@@ -12,6 +12,7 @@ enum class CommandLineAction { play, showHelp, showVersion, refuse };
 struct CommandLine {
     CommandLineAction action = CommandLineAction::play;
     std::string problem;  // when refused: one line, without the program's name
+    bool continueKeptGame = false;  // --continue: start with the kept game
 };
 
 // Reads the arguments after the program's name in order, writing each option's setting into

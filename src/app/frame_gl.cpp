@@ -5,7 +5,10 @@
 #include "app/camera.h"
 #include "app/pad_play.h"
 #include "app/screenshot_key.h"
+#include "app/drawn_eye.h"
+#include "app/keeping.h"
 #include "app/startup.h"
+#include "app/take_aid.h"
 #include "assets/fish_animation.h"
 #include "audio/sound.h"
 #include "core/frame_clock.h"
@@ -24,6 +27,7 @@
 #include "render/reflection.h"
 #include "render/scene.h"
 #include "render/selection.h"
+#include "render/take_sight.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -86,10 +90,17 @@ void drawFrame()
     updateMouseLook(focused);
     updateMovement();
     moveByGamepadSticks();
+    if (!pickFrame) {
+        // Whether a click now would take, for the reticle; the game kept as the world stops, a win counted.
+        updateTakeSight();
+        stepKeeping(worldStopped());
+    }
+    // The picture is drawn from an eye kept out of the bubbles; movement and the pick keep the camera's.
+    const Camera drawn = drawnCameraOfFrame();
     // The ears follow the eye that this frame's picture is seen from; a stopped world is silent but for the sea.
-    updateSound(camera, settings, worldStopped());
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
-              camera.up.x, camera.up.y, camera.up.z);
+    updateSound(drawn, settings, worldStopped());
+    gluLookAt(drawn.eye.x, drawn.eye.y, drawn.eye.z, drawn.centre.x, drawn.centre.y, drawn.centre.z, drawn.up.x,
+              drawn.up.y, drawn.up.z);
     // Sent under the view transform so the light stays fixed in the world.
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     extractFrustumPlanes();
@@ -141,6 +152,7 @@ void drawFrame()
     glPushMatrix();
     drawAids();
     glPopMatrix();
+    drawTakeSight();
     glPushMatrix();
     drawingScreenshotFrame = screenshotWanted() && !pickFrame;
     drawOverlay();
@@ -165,12 +177,7 @@ void onReshape(int width, int height)
 {
     glViewport(0, 0, width, height);
     // A zero height (a minimised window) has no finite aspect: keep the last good projection.
-    if (height > 0) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(60.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 100.0);
-        glMatrixMode(GL_MODELVIEW);
-    }
+    if (height > 0) loadViewProjection(width, height, viewNearPlane);
     windowExtent.windowWidth = width;
     windowExtent.windowHeight = height;
 }

@@ -2,6 +2,7 @@
 #include "app/game_flow.h"
 
 #include "app/camera.h"
+#include "app/keeping.h"
 #include "app/keytable.h"
 #include "assets/fish_animation.h"
 #include "audio/sound.h"
@@ -35,6 +36,8 @@ void pressGameKey(unsigned char key, bool withCtrl, float nowMs)
         gameCourse.askingNewGame = false;
     } else if (letter == 'p') {
         setPausedByKey(!frameTime.pausedByKey, nowMs);
+    } else if (letter == 'c') {
+        continueKeptGame();
     }
 }
 
@@ -56,6 +59,7 @@ void answerDropClick(float nowMs)
     pyramid.advanceEndSequence();
     putNextBubbleOut();
     hideDropMissCue();
+    keepAfterDrop();
 }
 
 void toggleControls() { gameCourse.showControls = !gameCourse.showControls; }
@@ -79,4 +83,5 @@ void startNewGame(float nowMs)
     hideDropMissCue();
     setPausedByKey(false, nowMs);
     restartFrameClock(nowMs);
+    keepingNewGame();
 }

@@ -12,3 +12,5 @@ void takeOrDropAt(int x, int y);
 // once hidden no held key stays held.
 void onWindowMoved(int x, int y);
 void onWindowStatus(int state);
+// The window is being closed: the game in progress is kept first.
+void onWindowClose();

@@ -5,10 +5,12 @@
 #include "app/frame.h"
 #include "app/full_screen_key.h"
 #include "app/game_flow.h"
+#include "app/keeping.h"
 #include "app/keytable.h"
 #include "app/options_keys.h"
 #include "app/picking.h"
 #include "app/screenshot_key.h"
+#include "app/take_aid.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "platform/pointer.h"
@@ -31,6 +33,7 @@ bool altDown() { return (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0; }
 void onKeyDown(unsigned char key, int, int)
 {
     if (key == escapeKey) {
+        keepOnQuit();
         glutDestroyWindow(gameWindow);
         std::exit(0);
     }
@@ -94,13 +97,21 @@ void onMouse(int button, int state, int x, int y)
 
 void takeOrDropAt(int x, int y)
 {
-    if (carryBubble.carried)
+    if (carryBubble.carried) {
         answerDropClick(frameTime.lastFrameTime);
-    else
+    } else {
+        const TakeAim aim = takeAimOf(pickViewNow(), carryBubble);
         pickAt(x, windowExtent.windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
+        if (carryBubble.carried)
+            hideDropMissCue();
+        else
+            sayWhyNothingWasTaken(aim, frameTime.lastFrameTime);
+    }
 }
 
 void onWindowMoved(int, int) { restartMouseLook(); }
+
+void onWindowClose() { keepOnQuit(); }
 
 void onWindowStatus(int state)
 {

@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/options_keys.h"
+#include "app/keeping.h"
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "core/settings.h"
@@ -36,7 +37,7 @@ int printAndEnd(const std::string& text, const char* what)
 
 // The settings of the file, then the command line's over them. Gives the status to end the process
 // with at once (help, version, a mistake on the command line), or -1 to play.
-int chooseSettings(int argc, char** argv)
+int chooseSettings(int argc, char** argv, bool& continueKept)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // A first reading decides, before the file is touched, whether there is a game to start at all.
@@ -55,7 +56,7 @@ int chooseSettings(int argc, char** argv)
     for (const std::string& complaint : complaints) std::fprintf(stderr, "%s\n", complaint.c_str());
     // A file refused whole may hold more than the game understood: the options screen leaves it alone.
     settingsFileRefusedAtStart = settingsFileRefused(complaints);
-    parseCommandLine(arguments, settings);
+    continueKept = parseCommandLine(arguments, settings).continueKeptGame;
     return -1;
 }
 }  // namespace
@@ -63,7 +64,8 @@ int chooseSettings(int argc, char** argv)
 int main(int argc, char** argv)
 {
     workInProgramFolder();
-    const int status = chooseSettings(argc, argv);
+    bool continueKept = false;
+    const int status = chooseSettings(argc, argv, continueKept);
     if (status >= 0) return status;
     loadMeshesAndBuildPyramid();
 
@@ -95,6 +97,7 @@ int main(int argc, char** argv)
     glutMouseFunc(onMouse);
     glutPositionFunc(onWindowMoved);
     glutWindowStatusFunc(onWindowStatus);
+    glutCloseFunc(onWindowClose);
     glutReshapeFunc(onReshape);
     glutDisplayFunc(onDisplay);
     glutTimerFunc(1, onTimer, 1);
@@ -106,6 +109,8 @@ int main(int argc, char** argv)
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
 
     loadResources();
+    // The kept game and the bests, once the pyramid and the particles are there to take a kept game.
+    startKeeping(settings.keepGame, continueKept);
     // Without a sound device the game says so once and plays on silently.
     startSound();
     // SDL's game-controller part alone, which keeps off main and the window; if it cannot start,

@@ -23,6 +23,13 @@ std::int32_t signedWord(std::uint32_t word)
 }
 }  // namespace
 
+bool recordNamesBubble(const std::uint32_t* record) { return signedWord(record[3]) >= bubbleSelectionName; }
+
+bool recordTakesBubble(const std::uint32_t* record)
+{
+    return recordNamesBubble(record) && signedWord(record[1]) < nearEnoughDepth;
+}
+
 void processHits(int hitCount, const std::uint32_t* buffer)
 {
     std::printf("-> %d hits\n", hitCount);
@@ -35,7 +42,7 @@ void processHits(int hitCount, const std::uint32_t* buffer)
         std::printf("Number: %d, Min Z: %d, Max Z: %d, Name on stack: %d\n", signedWord(record[0]), minDepth,
                     signedWord(record[2]), name);
         // A bubble gone with the pyramid keeps its name but is no longer there to take.
-        if (name >= bubbleSelectionName && minDepth < nearEnoughDepth && carryBubble.radius > 0.0f) {
+        if (recordTakesBubble(record) && carryBubble.radius > 0.0f) {
             std::printf("----> TAKE IT ! \n");
             if (!carryBubble.carried) playSound(Sound::take, {carryBubble.x, carryBubble.y, carryBubble.z});
             carryBubble.carried = true;

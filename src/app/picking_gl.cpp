@@ -11,12 +11,6 @@
 #include <algorithm>
 
 namespace {
-// A square aspect and a very near near plane: the take test in processHits rests on this depth scale.
-constexpr double pickFieldOfView = 60.0;
-constexpr double pickAspect = 1.0;
-constexpr double pickNear = 0.0001;
-constexpr double pickFar = 1000.0;
-
 std::uint32_t* pickBuffer = nullptr;
 }  // namespace
 

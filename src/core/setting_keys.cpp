@@ -333,6 +333,9 @@ const SettingKey settingKeys[] = {
      SettingTakesEffect::now},
     {"max-fps", "0 or a whole number from 10 to 1000", "frames a second at most; 0 for no limit", false,
      readMaxFpsKey, showMaxFpsKey, stepMaxFpsKey, SettingTakesEffect::now},
+    {"keep-game", "yes or no", "keep the game in progress and the bests in the data folder; no keeps neither", true,
+     readSwitchKey<&Settings::keepGame>, showSwitchKey<&Settings::keepGame>, stepSwitchKey<&Settings::keepGame>,
+     SettingTakesEffect::nextStart},
 };
 const int settingKeyCount = static_cast<int>(sizeof settingKeys / sizeof settingKeys[0]);
 

@@ -44,6 +44,7 @@ struct Settings {
     GameRules gameRules;           // taken by the game at start and at every new game
     bool vsync = true;             // ask the driver to swap with the display's refresh
     int maxFps = 0;                // frames a second at most; 0: as many as the loop gives
+    bool keepGame = true;          // the game in progress and the bests kept in the data folder
 };
 
 // Written by the key table, the settings file and the command line; read by the frame, the passes

@@ -1,11 +1,15 @@
 // This game's own record: the drops it took and the time it has run, for the win's message.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct GameSession {
     int drops = 0;                // bubbles placed on the pyramid
     float seconds = 0.0f;         // world time since the game began (pauses left out)
     float playSeconds = 0.0f;     // the same, up to the moment the pyramid was cleared
     bool firstFrameDone = false;  // the first frame's time is the loading (or nothing), not play
+    bool clearedByX = false;      // X cleared the pyramid: the game sets no best
 };
 
 extern GameSession session;
@@ -16,6 +20,9 @@ extern GameSession session;
 struct GameCourse {
     bool showControls = false;
     bool askingNewGame = false;
+    // Under the win's lines, the bests; in a game's first seconds, the offer of a kept game (empty: none).
+    std::vector<std::string> winNotes;
+    std::string keptGameNote;
 };
 extern GameCourse gameCourse;
 

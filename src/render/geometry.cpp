@@ -126,6 +126,18 @@ ScreenRegion spriteRegion(float size, const int viewport[4])
 
 // The quadric's own arithmetic: angles as floats, sines and cosines in double stored as floats,
 // vertex coordinates as float products, the poles forced to a point.
+std::vector<SelectionTriangle> sphereTriangles(const QuadricSphere& sphere)
+{
+    std::vector<SelectionTriangle> triangles;
+    for (const SpherePiece& piece : sphere.pieces) {
+        if (piece.kind == SpherePiece::fan)
+            appendTriangleFan(triangles, piece.first, piece.count);
+        else
+            appendQuadStrip(triangles, piece.first, piece.count);
+    }
+    return triangles;
+}
+
 QuadricSphere quadricSphere(float radius, int slices, int stacks)
 {
     QuadricSphere sphere;

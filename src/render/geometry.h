@@ -2,6 +2,8 @@
 // mirror's screen rectangle. Pure maths; geometry_gl.cpp sends the vertices.
 #pragma once
 
+#include "render/selection.h"
+
 #include <vector>
 
 namespace Wavorin {
@@ -61,6 +63,8 @@ struct QuadricSphere {
 };
 
 QuadricSphere quadricSphere(float radius, int slices, int stacks);
+// The triangles GL makes of the sphere's fans and strips, for the pick's hit records.
+std::vector<SelectionTriangle> sphereTriangles(const QuadricSphere& sphere);
 
 // Where the mirror quad can show, for the scissor of the mirrored scene.
 struct MirrorWindow {

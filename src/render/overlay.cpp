@@ -22,22 +22,24 @@ const float dropMissColour[3] = {1.0f, 0.85f, 0.2f};
 const char* const pausedByKeyText = "Paused - press P to go on";
 const char* const pausedByFocusText = "Paused - click the game to go on";
 const char* const newGameQuestion = "Start a new game? Enter or Y: yes, N: no";
+const char* const shorterGameHint[shorterGameHintLines] = {"For a shorter game, in the settings:",
+                                                           "bubble-colours = 4, new-bubble-colour = on-pyramid"};
 
 const ControlLine controlLines[controlLineCount] = {
-    {"mouse", "turn (left/right) and tilt (up/down) the view around the fish; mouse up raises the eye at every heading"},
+    {"mouse", "turn and tilt the view; the fish swims where the view looks (tilt to rise and sink)"},
     {"W / S", "swim forward / back"},
     {"A / D", "turn left / right (the Left arrow toggles a lasting right turn)"},
-    {"left click",
-     "pick up the free bubble when it is close, or drop the carried bubble where its ghost shows on the pyramid below"},
+    {"left click", "take the free bubble when a ring closes on the centre's reticle, or drop the carried one where its "
+                   "ghost shows"},
     {"X (hold)", "clear the whole pyramid at once"},
-    {"P", "pause and go on: the world stands still, mouse look is off (losing the keyboard focus pauses too, until it returns)"},
-    {"Enter or R", "new game (asks first while a game is on)"},
+    {"P", "pause and go on (losing the keyboard focus pauses too)"},
+    {"Enter or R", "new game (asks first); shorter: bubble-colours = 4, new-bubble-colour = on-pyramid"},
+    {"C", "continue the kept game (offered at start, until the first drop)"},
     {"M", "sound off / on (mute)"},
     {"F1", "show or hide these controls"},
-    {"F2", "frame-rate line"},
-    {"F3", "wireframe"},
+    {"F2 / F3", "frame-rate line / wireframe"},
     {"F8", "view-frustum culling of the scenery"},
-    {"F9", "transparency off (caustics, particles, mirror and trapdoor drawn without blending)"},
+    {"F9", "transparency off (caustics, particles, mirror, trapdoor)"},
     {"F10 / F11 / F12", "options / full screen or window (Alt+Enter too) / a screenshot"},
     {"pad sticks", "left: swim and turn as W / S and A / D; right: look as the mouse"},
     {"pad buttons", "A: take or drop as a click; Start: pause as P; Back: these controls"},
@@ -234,7 +236,7 @@ OverlayLayout placeLines(const OverlayContent& content, const OverlayTextSize& s
     const std::vector<OverlayLine> messages = centredBlock(content.messages, messageBaselineShare * h, nextFree,
                                                            messageColour, size, width, usableUnits);
     const std::vector<OverlayLine> cue =
-        content.dropMissCue ? centredBlock({dropMissText}, dropMissBaselineShare * h, nextFree, dropMissColour, size,
+        content.dropMissCue ? centredBlock({content.missCueText}, dropMissBaselineShare * h, nextFree, dropMissColour, size,
                                            width, usableUnits)
                             : std::vector<OverlayLine>{};
 
@@ -272,6 +274,7 @@ OverlayLayout layOutOverlay(int width, int height, const OverlayContent& content
 namespace {
 bool dropMissCueOn = false;
 float dropMissCueStart = 0.0f;
+const char* dropMissCueText = dropMissText;
 }  // namespace
 
 void formatBubblesText(int liveBubbles)
@@ -292,11 +295,16 @@ void countFrameForRate(int nowMs)
     }
 }
 
-void showDropMissCue(float nowMs)
+void showDropMissCue(float nowMs) { showMissCue(dropMissText, nowMs); }
+
+void showMissCue(const char* text, float nowMs)
 {
     dropMissCueOn = true;
     dropMissCueStart = nowMs;
+    dropMissCueText = text;
 }
+
+const char* missCueText() { return dropMissCueText; }
 
 void hideDropMissCue() { dropMissCueOn = false; }
 

@@ -53,6 +53,10 @@ extern const float outlineColour[3];
 extern const char* const pausedByKeyText;
 extern const char* const pausedByFocusText;
 extern const char* const newGameQuestion;
+// How to start a shorter game, in two lines under the new-game question and the win's lines.
+constexpr int shorterGameHintLines = 2;
+extern const char* const shorterGameHint[shorterGameHintLines];
+
 
 // The controls, as the README's table lists them.
 struct ControlLine {
@@ -87,6 +91,9 @@ extern const float dropMissColour[3];
 void showDropMissCue(float nowMs);
 void hideDropMissCue();
 bool dropMissCueShown(float nowMs);
+// The same cue, in the same place and colour, with another text: why a click took nothing.
+void showMissCue(const char* text, float nowMs);
+const char* missCueText();
 
 // What the overlay shows in one frame when the controls screen is off.
 struct OverlayContent {
@@ -94,6 +101,7 @@ struct OverlayContent {
     std::vector<std::string> statusLines;  // the column at the top left, its title first; empty while no toggle is on
     bool hint = false;
     bool dropMissCue = false;
+    std::string missCueText = dropMissText;  // what the cue says while it shows
     std::vector<std::string> messages;  // the win, the question, the pause: centred, the last one lowest
 };
 struct OverlayLine {
@@ -112,6 +120,8 @@ OverlayLayout layOutOverlay(int width, int height, const OverlayContent& content
 
 void drawOverlay();
 void beginOverlayProjection();
+// Flat triangles in one colour (x, y per corner, pixels down from the top) under the overlay projection.
+void drawFlatTriangles(const std::vector<float>& corners, const float colour[3]);
 // One line of overlay text in the fill colour on its outline, its pen at x and its baseline
 // baselineY pixels down from the top, sized for the current window. Needs the overlay projection
 // (beginOverlayProjection) and leaves GL's state as it found it.

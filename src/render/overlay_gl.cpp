@@ -91,6 +91,12 @@ void drawBatch(const TextBatch& batch)
     endFlatDrawing();
 }
 
+// Rules as short as the hint's, or shorter: no need to offer them.
+bool shortRules(const GameRules& rules)
+{
+    return rules.bubbleColours <= 4 && rules.newBubbleColour == NewBubbleColour::onPyramid;
+}
+
 // What this frame shows: the game's state, the toggles and the timed lines.
 OverlayContent currentContent()
 {
@@ -109,12 +115,20 @@ OverlayContent currentContent()
     }
     content.hint = session.seconds < controlsHintSeconds;
     content.dropMissCue = dropMissCueShown(frameTime.lastFrameTime);
+    content.missCueText = missCueText();
     if (gameWon()) {
         char win[winLineCount][winLineSize];
         formatWinLines(session, win);
         content.messages.insert(content.messages.end(), std::begin(win), std::end(win));
+        content.messages.insert(content.messages.end(), gameCourse.winNotes.begin(), gameCourse.winNotes.end());
+        if (!shortRules(pyramid.rules))
+            content.messages.insert(content.messages.end(), std::begin(shorterGameHint), std::end(shorterGameHint));
     }
-    if (gameCourse.askingNewGame) content.messages.emplace_back(newGameQuestion);
+    if (!gameCourse.keptGameNote.empty()) content.messages.push_back(gameCourse.keptGameNote);
+    if (gameCourse.askingNewGame) {
+        content.messages.emplace_back(newGameQuestion);
+        content.messages.insert(content.messages.end(), std::begin(shorterGameHint), std::end(shorterGameHint));
+    }
     if (frameTime.pausedByKey)
         content.messages.emplace_back(pausedByKeyText);
     else if (frameTime.pausedByFocus)
@@ -164,6 +178,14 @@ void beginOverlayProjection()
     glScalef(1.0f, -1.0f, 1.0f);
     glTranslatef(0.0f, static_cast<float>(-windowExtent.windowHeight), 0.0f);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void drawFlatTriangles(const std::vector<float>& corners, const float colour[3])
+{
+    beginFlatDrawing();
+    glColor3fv(colour);
+    sendTriangles(corners, 0, corners.size() / 2);
+    endFlatDrawing();
 }
 
 void drawOverlayText(const char* text, float x, float baselineY, const float colour[3])

@@ -33,15 +33,7 @@ namespace {
 // The sphere's fans and strips as the pick frame's triangles.
 void selectSphere(const QuadricSphere& sphere)
 {
-    static std::vector<SelectionTriangle> triangles;
-    triangles.clear();
-    for (const SpherePiece& piece : sphere.pieces) {
-        if (piece.kind == SpherePiece::fan)
-            appendTriangleFan(triangles, piece.first, piece.count);
-        else
-            appendQuadStrip(triangles, piece.first, piece.count);
-    }
-    selectTriangles(pickRecords, currentSelectionTransform(), sphere.positions.data(), triangles);
+    selectTriangles(pickRecords, currentSelectionTransform(), sphere.positions.data(), sphereTriangles(sphere));
 }
 
 void sendSphereArrays(const QuadricSphere& sphere)

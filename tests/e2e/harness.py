@@ -80,6 +80,27 @@ def wine_environment(prefix, workdir):
                 MESA_SHADER_CACHE_DIR=os.path.join(workdir, "mesa-shader-cache"))
 
 
+_wine_app_data = {}
+
+
+def wine_app_data():
+    """%APPDATA% of the shared wine prefix, as the game names it and as a folder here. Wine sets it
+    from the prefix's user profile, whatever the environment says."""
+    prefix = os.environ["REEFWARD_WINEPREFIX"]
+    if prefix not in _wine_app_data:
+        env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
+        env.pop("DISPLAY", None)
+        named = subprocess.run(["wine", "cmd", "/c", "echo %APPDATA%"], env=env, capture_output=True,
+                               text=True, check=True).stdout.strip()
+        unix = subprocess.run(["winepath", "-u", named], env=env, capture_output=True, text=True,
+                              check=True).stdout.strip()
+        _wine_app_data[prefix] = (named, unix)
+    return _wine_app_data[prefix]
+
+
+KEPT_FILES = ("kept-game.txt", "bests.txt")
+
+
 def run_without_display(binary, args, timeout=120, env=None, cwd=None, wrapper=()):
     """Runs the game (under wine for a .exe) with no display in its environment, to its end, in the
     folder cwd (the current one by default) and under the wrapper command given; gives the finished
@@ -286,7 +307,8 @@ class Game:
     finds models/) unless cwd names another; binary may also be a launcher that changes folder itself."""
 
     def __init__(self, binary, display=None, faketime=None, size=(1280, 720), args=(), cwd=None,
-                 pointer_at=None, env=None, window_manager=None, watch_windows=False, keyboard_layout=None):
+                 pointer_at=None, env=None, window_manager=None, watch_windows=False, keyboard_layout=None,
+                 data_folder=None):
         self.binary = os.path.abspath(binary)
         self.wine = self.binary.lower().endswith(".exe")
         self.cwd = cwd or os.getcwd()
@@ -310,6 +332,18 @@ class Game:
         self.size = size
         self.args = list(args)
         self.workdir = tempfile.mkdtemp(prefix="reefward-e2e-")
+        # The kept game and the bests: a fresh folder of the test's own (XDG_DATA_HOME), or the one
+        # given, which outlasts the game. Under wine it is the shared prefix's, which holds no kept
+        # files from an earlier test unless one is given.
+        self.data_home = data_folder or os.path.join(self.workdir, "data")
+        if self.wine:
+            self.data_folder = os.path.join(wine_app_data()[1], "Reefward")
+            if data_folder is None:
+                for name in KEPT_FILES:
+                    if os.path.exists(os.path.join(self.data_folder, name)):
+                        os.remove(os.path.join(self.data_folder, name))
+        else:
+            self.data_folder = os.path.join(self.data_home, "reefward")
         self.shots = 0
         self._output = []
         self._lock = threading.Lock()
@@ -390,7 +424,8 @@ class Game:
         # its own (ALSOFT_DRIVERS, ALSOFT_CONF in env).
         # The game's test channel: lines telling of states that pass too quickly for a screenshot.
         self.events_path = os.path.join(self.workdir, "events.txt")
-        game_env = {**self.env, "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"), **wine_env,
+        game_env = {**self.env, "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"),
+                    "XDG_DATA_HOME": self.data_home, **wine_env,
                     "ALSOFT_DRIVERS": "null", "REEFWARD_TEST_EVENTS": game_path(self.events_path, self.wine),
                     **self.extra_env}
         if self.faketime:

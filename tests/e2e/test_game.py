@@ -69,6 +69,21 @@ def swim(game, key, seconds):
     game.key_up(key)
 
 
+def carry_over_the_pyramid(game):
+    """From the bubble taken a quarter turn left of the start view, over the pyramid's front rows."""
+    # Round the pyramid's front: 8 units towards -z, 10 towards +x, then face +z with the eye
+    # below the fish, so that swimming climbs over the pyramid's front rows.
+    look(game, QUARTER_TURN, 0, "carry")
+    swim(game, "w", 4.0)
+    look(game, QUARTER_TURN, 0, "carry")
+    swim(game, "w", 5.0)
+    look(game, QUARTER_TURN, 0, "carry")
+    # Mouse down lowers the eye at every heading.
+    look(game, 0, 300, "tilt up")
+    look(game, 0, 200, "tilt up")
+    swim(game, "w", 6.0)
+
+
 def test_take_carry_drop_and_free_the_fish(binary):
     with Game(binary, faketime="2026-12-14 12:00:00") as game:
         game.wait_for_output("Loading Animations...", timeout=120, step="loading")
@@ -88,17 +103,7 @@ def test_take_carry_drop_and_free_the_fish(binary):
         if "hits\nNumber: 1, Min Z: " not in game.output()[printed:]:
             fail("take", f"the take came without the hit records: {game.output()[printed:]!r}")
 
-        # Round the pyramid's front: 8 units towards -z, 10 towards +x, then face +z with the eye
-        # below the fish, so that swimming climbs over the pyramid's front rows.
-        look(game, QUARTER_TURN, 0, "carry")
-        swim(game, "w", 4.0)
-        look(game, QUARTER_TURN, 0, "carry")
-        swim(game, "w", 5.0)
-        look(game, QUARTER_TURN, 0, "carry")
-        # Mouse down lowers the eye at every heading.
-        look(game, 0, 300, "tilt up")
-        look(game, 0, 200, "tilt up")
-        swim(game, "w", 6.0)
+        carry_over_the_pyramid(game)
         rest_position(game, "drop")
         over = game.screenshot()
 

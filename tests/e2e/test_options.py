@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import Game, fail, run, run_without_display
+from harness import Game, fail, run, run_without_display, wine_app_data
 
 USAGE_HINT = "Try 'reefward --help' for more information.\n"
 
@@ -245,14 +245,7 @@ def settings_file_place(binary, game_workdir):
         config = os.path.join(game_workdir, "config")
         path = os.path.join(config, "reefward", "settings.ini")
         return path, path, {"XDG_CONFIG_HOME": config}
-    # Wine sets %APPDATA% from the prefix's user profile, whatever the environment says.
-    prefix = os.environ["REEFWARD_WINEPREFIX"]
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
-    env.pop("DISPLAY", None)
-    app_data = subprocess.run(["wine", "cmd", "/c", "echo %APPDATA%"], env=env, capture_output=True,
-                              text=True, check=True).stdout.strip()
-    unix = subprocess.run(["winepath", "-u", app_data], env=env, capture_output=True, text=True,
-                          check=True).stdout.strip()
+    app_data, unix = wine_app_data()
     return os.path.join(unix, "Reefward", "settings.ini"), app_data + "\\Reefward\\settings.ini", {}
 
 

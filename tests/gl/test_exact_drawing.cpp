@@ -155,6 +155,31 @@ std::vector<double> withoutTextureCoords(std::vector<double> state)
     return state;
 }
 
+// Where the view matrix lies in the state of glStateNow without its texture coordinates.
+constexpr int modelviewAt = 3 + 6 * 4;
+
+bool drawnEyePulledIn()
+{
+    const Vec3f eye = drawnView(camera, bubbleBalls(pyramid, carryBubble),
+                                static_cast<float>(testWindowWidth) / static_cast<float>(testWindowHeight))
+                          .eye;
+    return eye.x != camera.eye.x || eye.y != camera.eye.y || eye.z != camera.eye.z;
+}
+
+std::vector<double> cameraModelview()
+{
+    GLdouble modelview[16];
+    cameraViewMatrix(modelview);
+    std::vector<double> values;
+    for (double value : modelview) values.push_back(static_cast<double>(static_cast<float>(value)));
+    return values;
+}
+
+void replaceModelview(std::vector<double>& state, const std::vector<double>& modelview)
+{
+    std::copy(modelview.begin(), modelview.end(), state.begin() + modelviewAt);
+}
+
 // What a frame leaves behind that the next one or the player could see.
 std::vector<double> glStateNow()
 {
@@ -381,8 +406,11 @@ TEST_F(ExactDrawing, APickLeavesEveryPixelAndTheFrameState)
             // Culling tests the placements against the pick's own narrow region, so another one
             // may set the last material.
             if (!view.view.culling) {
-                EXPECT_EQ(withoutTextureCoords(afterPick.state), withoutTextureCoords(drawn.state))
-                    << "pick at " << point[0] << ", " << point[1];
+                std::vector<double> expected = withoutTextureCoords(drawn.state);
+                // Where the picture's eye is pulled in out of the bubbles, the pick still looks from
+                // the camera's own eye, and leaves its view matrix.
+                if (drawnEyePulledIn()) replaceModelview(expected, cameraModelview());
+                EXPECT_EQ(withoutTextureCoords(afterPick.state), expected) << "pick at " << point[0] << ", " << point[1];
             }
         }
     }

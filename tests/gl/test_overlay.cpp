@@ -271,7 +271,9 @@ TEST(Overlay, TheWinSaysWhatWasDoneAndHowToPlayAgain)
     session.playSeconds = 83.5f;
     const Pixels pixels = overlayWith({});
     referenceOverlay({});  // "Bubbles left: 0"
-    drawMessageLines({"You freed the fish!", "17 drops in 1:23", "Press Enter or R to play again"});
+    // Under the default rules the win also says how to start a shorter game.
+    drawMessageLines({"You freed the fish!", "17 drops in 1:23", "Press Enter or R to play again",
+                      shorterGameHint[0], shorterGameHint[1]});
     EXPECT_EQ(pixels.rgb, readPixels().rgb);
     pyramid = saved;
     session = GameSession{};
@@ -279,7 +281,7 @@ TEST(Overlay, TheWinSaysWhatWasDoneAndHowToPlayAgain)
     EXPECT_GT(pixels.count(width / 4, height / 2, 3 * width / 4, height * 5 / 6, isMessage), 600);
 }
 
-// Enter during a game: the question above the pause's line, when paused as well.
+// Enter during a game: the question, how to make the next one shorter, above the pause's line.
 TEST(Overlay, TheQuestionStandsAboveThePause)
 {
     gameCourse.askingNewGame = true;
@@ -288,7 +290,7 @@ TEST(Overlay, TheQuestionStandsAboveThePause)
     gameCourse.askingNewGame = false;
     setPausedByKey(false, 0.0f);
     referenceOverlay({});
-    drawMessageLines({newGameQuestion, pausedByKeyText});
+    drawMessageLines({newGameQuestion, shorterGameHint[0], shorterGameHint[1], pausedByKeyText});
     EXPECT_EQ(pixels.rgb, readPixels().rgb);
 }
 

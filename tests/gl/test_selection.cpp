@@ -214,13 +214,7 @@ TEST_F(Selection, RecordsNotClosedOrDepthsNotClippedDifferFromGls)
     ASSERT_EQ(hitCount(expected), 6);
 
     const QuadricSphere sphere = quadricSphere(0.5f, 10, 10);
-    std::vector<SelectionTriangle> triangles;
-    for (const SpherePiece& piece : sphere.pieces) {
-        if (piece.kind == SpherePiece::fan)
-            appendTriangleFan(triangles, piece.first, piece.count);
-        else
-            appendQuadStrip(triangles, piece.first, piece.count);
-    }
+    const std::vector<SelectionTriangle> triangles = sphereTriangles(sphere);
     // fault 0: none; 1: the name changes without closing the record; 2: unclipped vertex depths.
     const auto recordsWith = [&](int fault) {
         HitRecords records;

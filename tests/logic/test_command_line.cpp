@@ -172,3 +172,17 @@ TEST(CommandLine, EveryOptionOfTheHelpIsUnderstood)
     EXPECT_NE(helpText("").find("No settings file is read"), std::string::npos);
     EXPECT_EQ(versionText().rfind("reefward " REEFWARD_VERSION "\n", 0), 0u);
 }
+
+TEST(CommandLine, ContinueAsksForTheKeptGameAndNoKeepGameKeepsNothing)
+{
+    Settings chosen;
+    const CommandLine plain = parseCommandLine({}, chosen);
+    EXPECT_FALSE(plain.continueKeptGame);
+    EXPECT_TRUE(chosen.keepGame);
+    const CommandLine continued = parseCommandLine({"--continue", "--no-keep-game"}, chosen);
+    EXPECT_EQ(continued.action, CommandLineAction::play);
+    EXPECT_TRUE(continued.continueKeptGame);
+    EXPECT_FALSE(chosen.keepGame);
+    EXPECT_EQ(parseCommandLine({"--continue=yes"}, chosen).action, CommandLineAction::refuse);
+    EXPECT_NE(helpText("").find("--continue"), std::string::npos);
+}

@@ -34,7 +34,7 @@ constexpr bool hasMembers = initializableWith<Aggregate>(std::make_index_sequenc
 
 // The four display toggles the function keys flip; every other member is one key's.
 constexpr int displayToggleCount = 4;
-constexpr int settingsMemberCount = 17;
+constexpr int settingsMemberCount = 18;
 static_assert(hasMembers<Settings, settingsMemberCount>,
               "Settings gained or lost a member: count it here, and give it a key or list it below");
 // The game's rules stand in Settings as one member, with a key for each of their own.
