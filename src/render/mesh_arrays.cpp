@@ -10,6 +10,8 @@
 #include <utility>
 
 namespace {
+unsigned long long lastVersion = 0;
+
 template <typename T>
 bool sameValues(const std::vector<T>& a, const std::vector<T>& b)
 {
@@ -116,12 +118,17 @@ const MeshArrays& meshArraysOf(const Wavorin::ObjStruct& mesh, float scale, cons
         foldCorners(arrays, mesh);
         scaleTexCoords(arrays, mesh, scale, atStart);
         scalePositions(arrays, mesh, scale);
+        arrays.version = ++lastVersion;
         return arrays;
     }
-    if (!sameValues(arrays.vertices, mesh.vertices)) scalePositions(arrays, mesh, scale);
+    if (!sameValues(arrays.vertices, mesh.vertices)) {
+        scalePositions(arrays, mesh, scale);
+        arrays.version = ++lastVersion;
+    }
     if (std::memcmp(arrays.atStart, atStart, sizeof arrays.atStart) != 0) {
         for (unsigned v : arrays.fromStart) std::copy(atStart, atStart + 4, &arrays.texCoords[4 * v]);
         std::copy(atStart, atStart + 4, arrays.atStart);
+        if (!arrays.fromStart.empty()) arrays.version = ++lastVersion;
     }
     return arrays;
 }

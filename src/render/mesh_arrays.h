@@ -31,6 +31,9 @@ struct MeshArrays {
     std::vector<float> texCoords;      // s, t, r, q per distinct vertex as GL holds it: (s, t) times scale,
                                        // r 0 and q 1 as glTexCoord2f leaves them
     float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};  // the whole mesh's drawn corners
+    // Changes whenever positions or texCoords do, to a number no arrays had before: what GL holds
+    // of them is up to date while it is the same.
+    unsigned long long version = 0;
     std::vector<float> runLow, runHigh;  // x, y, z per run of trianglesPerRun triangles
 };
 
