@@ -7,12 +7,16 @@
 #include "assets/fish_animation.h"
 #include "audio/sound.h"
 #include "core/frame_clock.h"
+#include "core/frame_pacing.h"
 #include "core/settings.h"
 #include "game/burst.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/session.h"
+#include "platform/pointer.h"
+#include "platform/swap_interval.h"
+#include "platform/test_events.h"
 #include "render/aids.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
@@ -24,6 +28,8 @@
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+
+#include <string>
 
 namespace {
 int elapsedMilliseconds() { return glutGet(GLUT_ELAPSED_TIME); }
@@ -68,6 +74,36 @@ void drawParticlePass()
 void stepEndSequenceIfDrawn(bool pyramidDrawn)
 {
     if (pyramidDrawn) pyramid.advanceEndSequence();
+}
+
+// Whether the next frame is drawn, and when the timer looks again; written by the timer, the
+// callbacks only mark a change.
+struct FrameDemand {
+    FrameGate gate;
+    bool changed = true;  // since the last frame drawn
+    bool hidden = false;  // minimised or unmapped, as the window status last said
+};
+FrameDemand frameDemand;
+
+// While the world stands still nothing drawn moves, but what the window shows can still become
+// outdated without a callback: the focus coming back (what stopped the world), or the drop cue's
+// time running out after the last frame showed it. Asked only while still: one focus query.
+bool stillPictureOutdated(float nowMs)
+{
+    if (windowHasFocus() == frameTime.pausedByFocus) return true;
+    return dropMissCueShown(frameTime.lastFrameTime) != dropMissCueShown(nowMs);
+}
+
+// For the end-to-end tests: the buffer swaps of each whole second, as one line.
+void countSwapForTests(int nowMs)
+{
+    static int secondStart = -1, swaps = 0;
+    if (secondStart < 0) secondStart = nowMs;
+    ++swaps;
+    if (nowMs - secondStart < 1000) return;
+    writeTestEvent(("swaps " + std::to_string(swaps) + " in " + std::to_string(nowMs - secondStart) + " ms").c_str());
+    secondStart = nowMs;
+    swaps = 0;
 }
 }  // namespace
 
@@ -146,7 +182,22 @@ void drawFrame()
     if (!pickFrame) glutSwapBuffers();
 }
 
-void onDisplay() { drawFrame(); }
+void onDisplay()
+{
+    drawFrame();
+    frameDemand.changed = false;
+    countSwapForTests(frameClock());
+}
+
+void noteScreenChange() { frameDemand.changed = true; }
+
+void noteWindowShown(bool shown)
+{
+    frameDemand.hidden = !shown;
+    frameDemand.changed = true;
+}
+
+void applySwapInterval() { requestSwapInterval(settings.vsync ? 1 : 0, systemSwapControl()); }
 
 void onReshape(int width, int height)
 {
@@ -160,10 +211,15 @@ void onReshape(int width, int height)
     }
     windowExtent.windowWidth = width;
     windowExtent.windowHeight = height;
+    noteScreenChange();
 }
 
-void onTimer(int value)
+void onTimer(int)
 {
-    glutPostRedisplay();
-    glutTimerFunc(static_cast<unsigned>(value), onTimer, value);
+    const int nowMs = frameClock();
+    const bool stopped = worldStopped();
+    const bool changed = frameDemand.changed || (stopped && stillPictureOutdated(static_cast<float>(nowMs)));
+    const FrameChoice choice = chooseFrame(frameDemand.gate, {stopped, frameDemand.hidden, changed}, settings.maxFps, nowMs);
+    if (choice.draw) glutPostRedisplay();
+    glutTimerFunc(static_cast<unsigned>(choice.delayMs), onTimer, 0);
 }

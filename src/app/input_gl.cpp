@@ -24,6 +24,7 @@ bool ctrlDown() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
 
 void onKeyDown(unsigned char key, int, int)
 {
+    noteScreenChange();
     if (key == escapeKey) {
         glutDestroyWindow(gameWindow);
         std::exit(0);
@@ -32,10 +33,15 @@ void onKeyDown(unsigned char key, int, int)
     pressCharacterKey(key, ctrlDown());
 }
 
-void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key, ctrlDown()); }
+void onKeyUp(unsigned char key, int, int)
+{
+    noteScreenChange();
+    releaseCharacterKey(key, ctrlDown());
+}
 
 void onSpecialKey(int code, int, int)
 {
+    noteScreenChange();
     const int value = toggleSpecialKey(code);
     if (code == GLUT_KEY_F1) toggleControls();
     if (code != GLUT_KEY_F3 || value < 0) return;
@@ -52,6 +58,7 @@ void onSpecialKey(int code, int, int)
 
 void onMouse(int button, int state, int x, int y)
 {
+    noteScreenChange();
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     if (carryBubble.carried)
@@ -60,10 +67,15 @@ void onMouse(int button, int state, int x, int y)
         pickAt(x, windowExtent.windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
 }
 
-void onWindowMoved(int, int) { restartMouseLook(); }
+void onWindowMoved(int, int)
+{
+    noteScreenChange();
+    restartMouseLook();
+}
 
 void onWindowStatus(int state)
 {
+    noteWindowShown(state != GLUT_HIDDEN);
     if (state != GLUT_HIDDEN) return;
     restartMouseLook();
     // No frame is drawn while the window is hidden, so the frame's own focus check would come only
