@@ -61,7 +61,7 @@ def test_still_and_hidden_games_cost_almost_nothing(binary):
         print(f"processor time in {MEASURED_SECONDS:.0f} s: playing {playing:.3f}, paused {paused:.3f}, "
               f"unfocused {unfocused:.3f}, minimised {minimised:.3f}", flush=True)
         for state, cost in (("paused", paused), ("unfocused", unfocused)):
-            if cost > 0.1 * playing:
+            if cost > 0.05 * playing:  # "a tenth" at most, aiming at a few percent
                 fail(state, f"{state} the game took {cost:.3f} s of processor time against {playing:.3f} s playing")
         if minimised > 0.01 * minimised_wall:
             fail("minimised", f"minimised the game took {minimised:.3f} s of processor time in {minimised_wall:.1f} s")
