@@ -90,7 +90,10 @@ FrameDemand frameDemand;
 // time running out after the last frame showed it. Asked only while still: one focus query.
 bool stillPictureOutdated(float nowMs)
 {
-    if (windowHasFocus() == frameTime.pausedByFocus) return true;
+    if (windowHasFocus() == frameTime.pausedByFocus) {
+        askFocusAgain();  // the frame it draws must not take the answer from before
+        return true;
+    }
     return dropMissCueShown(frameTime.lastFrameTime) != dropMissCueShown(nowMs);
 }
 

@@ -59,6 +59,7 @@ void onSpecialKey(int code, int, int)
 void onMouse(int button, int state, int x, int y)
 {
     noteScreenChange();
+    askFocusAgain();
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     if (carryBubble.carried)
@@ -70,12 +71,14 @@ void onMouse(int button, int state, int x, int y)
 void onWindowMoved(int, int)
 {
     noteScreenChange();
+    askFocusAgain();
     restartMouseLook();
 }
 
 void onWindowStatus(int state)
 {
     noteWindowShown(state != GLUT_HIDDEN);
+    askFocusAgain();
     if (state != GLUT_HIDDEN) return;
     restartMouseLook();
     // No frame is drawn while the window is hidden, so the frame's own focus check would come only
