@@ -3,13 +3,12 @@ minimised, each over the same wall time, with a window manager on an Xvfb of its
 docs/performance.md gives before and after the game stopped drawing still pictures.
     python3 bench/still_cost.py GAME [SECONDS]   (from the repository root; GAME may be a .exe)"""
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from harness import Game  # noqa: E402
 from test_desktop import WINDOW_MANAGER, minimise, wait_for_focus  # noqa: E402
-from test_frame_cost import processor_seconds_over  # noqa: E402
+from test_frame_cost import another_window_focused, processor_seconds_over  # noqa: E402
 from test_world import wait_until_running  # noqa: E402
 
 
@@ -25,15 +24,8 @@ def main():
         game.toggle_pause("world stopped", "pause")
         costs["paused (P)"] = processor_seconds_over(game, seconds)
         game.toggle_pause("world goes on", "pause over")
-        other = subprocess.Popen(["xmessage", "-geometry", "+100+100", "another window"], env=game.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            wait_for_focus(game, game.window_id("xmessage"), "another window")
-            game.wait_for_event("world stopped", 20, "without the focus")
+        with another_window_focused(game):
             costs["unfocused"] = processor_seconds_over(game, seconds)
-        finally:
-            other.terminate()
-            other.wait()
         wait_for_focus(game, window, "focus back")
         minimise(game, window, "minimise")
         costs["minimised"] = processor_seconds_over(game, seconds)

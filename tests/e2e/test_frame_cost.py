@@ -2,6 +2,7 @@
 no frames nobody sees and takes almost no processor time beside a playing game; --max-fps=10
 holds about ten frames a second and costs less than no cap. Costs are compared as ratios of the
 game's own processor time over the same wall time, so a loaded machine slows both sides alike."""
+import contextlib
 import subprocess
 import time
 
@@ -18,6 +19,21 @@ def processor_seconds_over(game, seconds):
     before, started = game.processor_seconds(), time.time()
     time.sleep(seconds)
     return game.processor_seconds() - before, time.time() - started
+
+
+@contextlib.contextmanager
+def another_window_focused(game):
+    """Another window has the focus until the block ends, and the game has told that its world stopped."""
+    seen = len(game.events())
+    other = subprocess.Popen(["xmessage", "-geometry", "+100+100", "another window"], env=game.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for_focus(game, game.window_id("xmessage"), "another window")
+        game.wait_for_event("world stopped", 20, "without the focus", after=seen)
+        yield
+    finally:
+        other.terminate()
+        other.wait()
 
 
 def swap_rates(game, after):
@@ -44,16 +60,9 @@ def test_still_and_hidden_games_cost_almost_nothing(binary):
         paused, _ = processor_seconds_over(game, MEASURED_SECONDS)
         game.toggle_pause("world goes on", "pause over")
 
-        other = subprocess.Popen(["xmessage", "-geometry", "+100+100", "another window"], env=game.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            wait_for_focus(game, game.window_id("xmessage"), "another window")
-            game.wait_for_event("world stopped", 20, "without the focus")
+        with another_window_focused(game):
             game.wait_for_still_picture("without the focus")
             unfocused, _ = processor_seconds_over(game, MEASURED_SECONDS)
-        finally:
-            other.terminate()
-            other.wait()
 
         wait_for_focus(game, window, "focus back")
         minimise(game, window, "minimise")
