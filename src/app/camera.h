@@ -40,6 +40,8 @@ void resetMouseLook();
 // the focus, every held key let go and the world stopped at nowMs. Gives whether the window has the
 // focus.
 bool followWindowFocus(float nowMs);
+// The next frame asks the window system for the focus, rather than taking the answer of a moment ago.
+void askFocusAgain();
 // With the focus (as followWindowFocus found it): reads the pointer, warps it back to the window
 // centre and turns by the offset.
 void updateMouseLook(bool focused);

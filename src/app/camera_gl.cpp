@@ -10,9 +10,33 @@
 
 #include <GL/freeglut.h>
 
+namespace {
+// The focus costs a round trip to the X server or more: while playing it is asked this often, and
+// at once after whatever can move it that the window hears of (a click, the window shown, hidden or
+// moved). Losing the focus to a key stroke elsewhere is seen within this time.
+constexpr float focusAskedEveryMs = 100.0f;
+
+struct FocusAnswer {
+    bool known = false;
+    bool focused = false;
+    float askedAtMs = 0.0f;
+};
+FocusAnswer focusAnswer;
+
+bool windowFocusNow(float nowMs)
+{
+    if (!focusAnswer.known || nowMs - focusAnswer.askedAtMs >= focusAskedEveryMs || nowMs < focusAnswer.askedAtMs) {
+        focusAnswer = {true, windowHasFocus(), nowMs};
+    }
+    return focusAnswer.focused;
+}
+}  // namespace
+
+void askFocusAgain() { focusAnswer.known = false; }
+
 bool followWindowFocus(float nowMs)
 {
-    const bool focused = windowHasFocus();
+    const bool focused = windowFocusNow(nowMs);
     // The movement keys count by their place as well; the keyboard is the game's only with the focus.
     // A key let go in another window never reports its release here.
     if (focused) {

@@ -11,4 +11,12 @@ extern int (*frameClock)();
 void drawFrame();
 void onDisplay();
 void onReshape(int width, int height);
+// Decides whether a frame is drawn (none while the world and the screen stand still, nor while the
+// window is hidden) and sets itself again at the pace of max-fps.
 void onTimer(int value);
+// Something the still picture does not show yet: a key, a click, a pad's button, the window's size.
+void noteScreenChange();
+// The window minimised or unmapped (false), or shown again.
+void noteWindowShown(bool shown);
+// Asks the driver for the swap interval the vsync setting chooses; again whenever it changes.
+void applySwapInterval();

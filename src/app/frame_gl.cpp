@@ -3,21 +3,25 @@
 #include "app/frame.h"
 
 #include "app/camera.h"
-#include "app/pad_play.h"
-#include "app/screenshot_key.h"
 #include "app/drawn_eye.h"
 #include "app/keeping.h"
+#include "app/pad_play.h"
+#include "app/screenshot_key.h"
 #include "app/startup.h"
 #include "app/take_aid.h"
 #include "assets/fish_animation.h"
 #include "audio/sound.h"
 #include "core/frame_clock.h"
+#include "core/frame_pacing.h"
 #include "core/settings.h"
 #include "game/burst.h"
 #include "game/carry_bubble.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/session.h"
+#include "platform/pointer.h"
+#include "platform/swap_interval.h"
+#include "platform/test_events.h"
 #include "render/aids.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
@@ -31,6 +35,8 @@
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+
+#include <string>
 
 namespace {
 int elapsedMilliseconds() { return glutGet(GLUT_ELAPSED_TIME); }
@@ -75,6 +81,42 @@ void drawParticlePass()
 void stepEndSequenceIfDrawn(bool pyramidDrawn)
 {
     if (pyramidDrawn) pyramid.advanceEndSequence();
+}
+
+// Whether the next frame is drawn, and when the timer looks again; written by the timer, the
+// callbacks only mark a change.
+struct FrameDemand {
+    FrameGate gate;
+    bool changed = true;  // since the last frame drawn
+    bool hidden = false;  // minimised or unmapped, as the window status last said
+    bool vsyncAsked = false;  // the vsync setting the driver was last asked for
+};
+FrameDemand frameDemand;
+
+// While the world stands still nothing drawn moves, but what the window shows can still become
+// outdated without a callback: the focus coming back (what stopped the world), or the drop cue's
+// time running out after the last frame showed it. Asked only while still: one focus query.
+bool stillPictureOutdated(float nowMs)
+{
+    if (windowHasFocus() == frameTime.pausedByFocus) {
+        askFocusAgain();  // the frame it draws must not take the answer from before
+        return true;
+    }
+    // The timed lines: the drop's cue and the note (a screenshot's place) come and go on the clock.
+    return dropMissCueShown(frameTime.lastFrameTime) != dropMissCueShown(nowMs) ||
+           overlayNoteAt(frameTime.lastFrameTime).empty() != overlayNoteAt(nowMs).empty();
+}
+
+// For the end-to-end tests: the buffer swaps of each whole second, as one line.
+void countSwapForTests(int nowMs)
+{
+    static int secondStart = -1, swaps = 0;
+    if (secondStart < 0) secondStart = nowMs;
+    ++swaps;
+    if (nowMs - secondStart < 1000) return;
+    writeTestEvent(("swaps " + std::to_string(swaps) + " in " + std::to_string(nowMs - secondStart) + " ms").c_str());
+    secondStart = nowMs;
+    swaps = 0;
 }
 }  // namespace
 
@@ -168,9 +210,23 @@ void drawFrame()
 
 void onDisplay()
 {
-    // Between frames, as the other input callbacks run: the pad's A may run a pick frame.
-    readGamepad();
     drawFrame();
+    frameDemand.changed = false;
+    countSwapForTests(frameClock());
+}
+
+void noteScreenChange() { frameDemand.changed = true; }
+
+void noteWindowShown(bool shown)
+{
+    frameDemand.hidden = !shown;
+    frameDemand.changed = true;
+}
+
+void applySwapInterval()
+{
+    requestSwapInterval(settings.vsync ? 1 : 0, systemSwapControl());
+    frameDemand.vsyncAsked = settings.vsync;
 }
 
 void onReshape(int width, int height)
@@ -180,10 +236,20 @@ void onReshape(int width, int height)
     if (height > 0) loadViewProjection(width, height, viewNearPlane);
     windowExtent.windowWidth = width;
     windowExtent.windowHeight = height;
+    noteScreenChange();
 }
 
-void onTimer(int value)
+void onTimer(int)
 {
-    glutPostRedisplay();
-    glutTimerFunc(static_cast<unsigned>(value), onTimer, value);
+    // Between frames, as the other input callbacks run: the pad's A may run a pick frame, and a pad
+    // pressed while the picture stands still wakes it.
+    if (readGamepad()) noteScreenChange();
+    // The options screen changes the setting; the driver is asked again here, where GL is current.
+    if (settings.vsync != frameDemand.vsyncAsked) applySwapInterval();
+    const int nowMs = frameClock();
+    const bool stopped = worldStopped();
+    const bool changed = frameDemand.changed || (stopped && stillPictureOutdated(static_cast<float>(nowMs)));
+    const FrameChoice choice = chooseFrame(frameDemand.gate, {stopped, frameDemand.hidden, changed}, settings.maxFps, nowMs);
+    if (choice.draw) glutPostRedisplay();
+    glutTimerFunc(static_cast<unsigned>(choice.delayMs), onTimer, 0);
 }

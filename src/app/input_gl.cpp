@@ -32,6 +32,7 @@ bool altDown() { return (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0; }
 
 void onKeyDown(unsigned char key, int, int)
 {
+    noteScreenChange();
     if (key == escapeKey) {
         keepOnQuit();
         glutDestroyWindow(gameWindow);
@@ -51,10 +52,15 @@ void onKeyDown(unsigned char key, int, int)
     pressCharacterKey(key, ctrlDown());
 }
 
-void onKeyUp(unsigned char key, int, int) { releaseCharacterKey(key, ctrlDown()); }
+void onKeyUp(unsigned char key, int, int)
+{
+    noteScreenChange();
+    releaseCharacterKey(key, ctrlDown());
+}
 
 void onSpecialKey(int code, int, int)
 {
+    noteScreenChange();
     // Keys that act at once and set no entry: the characters sharing their entries stay as they are.
     if (code == GLUT_KEY_F12) {
         askForScreenshot();
@@ -90,6 +96,8 @@ void onSpecialKey(int code, int, int)
 
 void onMouse(int button, int state, int x, int y)
 {
+    noteScreenChange();
+    askFocusAgain();
     if (state != GLUT_DOWN || button != GLUT_LEFT_BUTTON || !clickCounts()) return;
     warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     takeOrDropAt(x, y);
@@ -109,12 +117,19 @@ void takeOrDropAt(int x, int y)
     }
 }
 
-void onWindowMoved(int, int) { restartMouseLook(); }
+void onWindowMoved(int, int)
+{
+    noteScreenChange();
+    askFocusAgain();
+    restartMouseLook();
+}
 
 void onWindowClose() { keepOnQuit(); }
 
 void onWindowStatus(int state)
 {
+    noteWindowShown(state != GLUT_HIDDEN);
+    askFocusAgain();
     if (state != GLUT_HIDDEN) return;
     restartMouseLook();
     // No frame is drawn while the window is hidden, so the frame's own focus check would come only

@@ -100,7 +100,8 @@ int main(int argc, char** argv)
     glutCloseFunc(onWindowClose);
     glutReshapeFunc(onReshape);
     glutDisplayFunc(onDisplay);
-    glutTimerFunc(1, onTimer, 1);
+    glutTimerFunc(1, onTimer, 0);
+    applySwapInterval();
 
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);

@@ -16,21 +16,24 @@ namespace {
 GamepadState lastPoll;
 }  // namespace
 
-void readGamepad()
+bool readGamepad()
 {
     const GamepadState now = pollGamepad();
-    if (now.connected != lastPoll.connected) writeTestEvent(now.connected ? "gamepad taken up" : "gamepad let go");
+    const bool plugged = now.connected != lastPoll.connected;
+    if (plugged) writeTestEvent(now.connected ? "gamepad taken up" : "gamepad let go");
     const PadPresses presses = padPresses(lastPoll, now);
     const PadNudges nudges = padNudges(lastPoll, now);
     lastPoll = now;
+    const bool acted = plugged || presses.a || presses.start || presses.back || nudges.rows != 0 || nudges.change != 0;
     if (optionsScreenOpen()) {
         padInOptions(nudges, presses, static_cast<float>(frameClock()));
-        return;
+        return acted;
     }
     if (presses.start) pressGameKey('p', false, static_cast<float>(frameClock()));
     if (presses.back) toggleControls();
     // A click counts only while mouse look turns (the focus, no pause): so does the button.
     if (presses.a && clickCounts()) takeOrDropAt(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
+    return acted;
 }
 
 void moveByGamepadSticks()

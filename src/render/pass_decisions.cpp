@@ -1,17 +1,10 @@
 // The geometry path's decisions from the state handed to it: hidden spheres, mesh runs, sprites.
 #include "render/pass_decisions.h"
 
-#include "assets/obj_struct.h"
+#include "render/mesh_arrays.h"
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
-
-namespace {
-// Triangles of a mesh tested together: small enough to drop the hidden parts of the terrain,
-// large enough that the tests cost little beside the vertices.
-constexpr std::size_t trianglesPerRun = 8;
-}  // namespace
 
 DepthUse depthUseOf(const PassState& pass)
 {
@@ -63,65 +56,28 @@ const std::vector<bool>& HiddenSphereMemory::remember(const OcclusionView& passV
     return hidden;
 }
 
-bool MeshIndex::builtFrom(const Wavorin::ObjStruct& mesh) const
+const std::vector<unsigned>& visibleCorners(const MeshArrays& arrays, const ClipVolume& volume, bool noVertices,
+                                            std::vector<unsigned>& scratch)
 {
-    return vertexFloats == mesh.vertices.size() && texCoordFloats == mesh.texCoords.size() &&
-           vertexIndices == mesh.vertexIndices && texCoordIndices == mesh.texCoordIndices;
-}
-
-void MeshIndex::build(const Wavorin::ObjStruct& mesh)
-{
-    vertexIndices = mesh.vertexIndices;
-    texCoordIndices = mesh.texCoordIndices;
-    vertexFloats = mesh.vertices.size();
-    texCoordFloats = mesh.texCoords.size();
-    position.clear();
-    texCoord.clear();
-    corners.clear();
-    std::unordered_map<long long, unsigned> distinct;
-    int carried = -1;  // a corner without a coordinate keeps the previous corner's
-    Wavorin::forEachDrawnCorner(mesh, [&](const float* texCoordOf, const float* positionOf) {
-        if (texCoordOf != nullptr) carried = static_cast<int>(texCoordOf - mesh.texCoords.data());
-        const int at = static_cast<int>(positionOf - mesh.vertices.data());
-        const long long key = static_cast<long long>(at) * (static_cast<long long>(texCoordFloats) + 1) + carried + 1;
-        const auto found = distinct.emplace(key, static_cast<unsigned>(position.size()));
-        if (found.second) {
-            position.push_back(at);
-            texCoord.push_back(carried);
-        }
-        corners.push_back(found.first->second);
-    });
-}
-
-void visibleCorners(const MeshIndex& index, const std::vector<float>& positions, const ClipVolume& volume,
-                    bool noVertices, std::vector<unsigned>& visible)
-{
-    visible.clear();
-    if (index.corners.empty() || noVertices) return;
-    const auto bounds = [&](std::size_t first, std::size_t end, float low[3], float high[3]) {
-        for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = positions[3 * index.corners[first] + axis];
-            high[axis] = low[axis];
-        }
-        for (std::size_t corner = first; corner < end; ++corner) {
-            for (int axis = 0; axis < 3; ++axis) {
-                low[axis] = std::min(low[axis], positions[3 * index.corners[corner] + axis]);
-                high[axis] = std::max(high[axis], positions[3 * index.corners[corner] + axis]);
-            }
-        }
-    };
-    float low[3], high[3];
-    const std::size_t count = index.corners.size();
-    bounds(0, count, low, high);
-    if (boxOutside(volume, low, high)) return;
+    static const std::vector<unsigned> none;
+    if (arrays.corners.empty() || noVertices) return none;
+    if (boxOutside(volume, arrays.low, arrays.high)) return none;
+    const std::size_t count = arrays.corners.size();
     const std::size_t cornersPerRun = 3 * trianglesPerRun;
-    for (std::size_t first = 0; first < count; first += cornersPerRun) {
+    bool allInside = true;
+    for (std::size_t first = 0, run = 0; first < count; first += cornersPerRun, ++run) {
+        const bool outside = boxOutside(volume, &arrays.runLow[3 * run], &arrays.runHigh[3 * run]);
+        if (outside && allInside) {
+            // The first run left out: the runs before it go in as they are.
+            allInside = false;
+            scratch.assign(arrays.corners.begin(), arrays.corners.begin() + static_cast<std::ptrdiff_t>(first));
+        }
+        if (outside || allInside) continue;
         const std::size_t end = std::min(first + cornersPerRun, count);
-        bounds(first, end, low, high);
-        if (!boxOutside(volume, low, high))
-            visible.insert(visible.end(), index.corners.begin() + static_cast<std::ptrdiff_t>(first),
-                           index.corners.begin() + static_cast<std::ptrdiff_t>(end));
+        scratch.insert(scratch.end(), arrays.corners.begin() + static_cast<std::ptrdiff_t>(first),
+                       arrays.corners.begin() + static_cast<std::ptrdiff_t>(end));
     }
+    return allInside ? arrays.corners : scratch;
 }
 
 void visiblePoints(const std::vector<float>& positions, float size, const float projection[16],

@@ -9,9 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace Wavorin {
-struct ObjStruct;
-}
+struct MeshArrays;
 
 // The GL state a pass draws with, as far as leaving hidden spheres out depends on it.
 struct PassState {
@@ -58,25 +56,11 @@ private:
     std::vector<bool> noneHidden;
 };
 
-// A mesh's drawn corners folded onto the distinct (position, texture coordinate) pairs they use,
-// so shared vertices are transformed and lit once. Built once per mesh structure; the positions
-// are read anew at every draw, as the trapdoor moves its own.
-struct MeshIndex {
-    std::vector<int> vertexIndices, texCoordIndices;  // what it was built from
-    std::size_t vertexFloats = 0, texCoordFloats = 0;
-    std::vector<int> position;   // per distinct vertex: its first float in `vertices`
-    std::vector<int> texCoord;   // per distinct vertex: its first float in `texCoords`, or -1 for the
-                                 // coordinate GL holds when the mesh starts
-    std::vector<unsigned> corners;  // per drawn corner, in order: its distinct vertex
-
-    bool builtFrom(const Wavorin::ObjStruct& mesh) const;
-    void build(const Wavorin::ObjStruct& mesh);
-};
-
-// The corner numbers of the runs of triangles (positions: the distinct vertices, scaled) that can
-// reach a pixel of the volume; none when the whole mesh cannot, or when noVertices says none are sent.
-void visibleCorners(const MeshIndex& index, const std::vector<float>& positions, const ClipVolume& volume,
-                    bool noVertices, std::vector<unsigned>& visible);
+// The corner numbers of the runs of triangles of the mesh's kept arrays that can reach a pixel of
+// the volume: all the mesh's corners when no run is outside, none when the whole mesh is or when
+// noVertices says none are sent; a partial answer is built in `scratch`.
+const std::vector<unsigned>& visibleCorners(const MeshArrays& arrays, const ClipVolume& volume, bool noVertices,
+                                            std::vector<unsigned>& scratch);
 
 // The points (x, y, z each) a sprite of `size` pixels drawn from them can still show, under these
 // matrices and viewport (x, y, width, height).

@@ -664,6 +664,19 @@ class Game:
         if errors:
             fail(step, f"{len(errors)} GL errors, the first: {errors[:3]!r}")
 
+    def processor_seconds(self):
+        """The processor time (user and system) the game's process group has taken so far: natively
+        the game itself (and faketime's wrapper), under wine the program's own wine processes."""
+        ticks = 0
+        for pid in self._group_members(self.process.pid, 0):
+            try:
+                with open(f"/proc/{pid}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            ticks += int(fields[11]) + int(fields[12])  # utime and stime
+        return ticks / os.sysconf("SC_CLK_TCK")
+
     def resident_kilobytes(self):
         """The game's resident memory (VmRSS) now."""
         with open(f"/proc/{self.process.pid}/status") as status:

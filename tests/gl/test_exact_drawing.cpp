@@ -388,6 +388,40 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
     EXPECT_GT(viewsLeavingBubblesOut, 10);
 }
 
+// The trapdoor's corners move at every step of the opening: the arrays kept for it follow them, so
+// each angle's exact frame and picks are the full frame's.
+TEST_F(ExactDrawing, TheOpeningTrapdoorGivesTheSamePixelsAndHitsAtEveryAngle)
+{
+    const std::vector<float> shut = pyramid.trapdoorMesh.vertices;
+    const int savedAngle = pyramid.trapdoorAngle;
+    const ExactView doorViews[] = {
+        {{"the door from the open side, below the bubbles", {-2, -1, 4.5f}, {9.5f, -1.5f, 4.5f}}},
+        {{"the door from a corner", {18, 3, 15}, {9.5f, -1, 4.5f}}},
+    };
+    for (const ExactView& view : doorViews) {
+        Frame shutFrame, openFrame;
+        for (int angle : {0, 1, 2, 30, 31, 89, 90}) {
+            SCOPED_TRACE(view.view.name + ", angle " + std::to_string(angle));
+            pyramid.trapdoorAngle = angle;
+            pyramid.stepTrapdoor();
+            // Drawn exactly first, then fully, then exactly again: the second exact frame must not
+            // keep anything of the first.
+            drawView(view, true);
+            drawView(view, false);
+            const Frame full = drawView(view, false);
+            const Frame exact = drawView(view, true);
+            EXPECT_EQ(differingPixels(full, exact), 0);
+            const int x = testWindowWidth / 2, y = testWindowHeight / 3;
+            EXPECT_EQ(pickView(view, true, x, y), pickView(view, false, x, y));
+            (angle == 0 ? shutFrame : openFrame) = full;
+        }
+        // The view sees the door swing.
+        EXPECT_GT(differingPixels(shutFrame, openFrame), 1000) << view.view.name;
+    }
+    pyramid.trapdoorMesh.vertices = shut;
+    pyramid.trapdoorAngle = savedAngle;
+}
+
 // A pick works out its hit records without GL: it clears and draws nothing, so every pixel of the
 // frame buffer stays as it was, and so does the GL state a frame leaves. The buffers hold marks no
 // frame leaves before the pick: a pick that drew the frame, or only its text, again over the frame

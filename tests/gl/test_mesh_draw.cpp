@@ -1,6 +1,7 @@
 // Mesh drawing in a real context: what reaches GL (captured by feedback) and the texture state left.
 #include "assets/obj_struct.h"
 #include "gl/gl_test_window.h"
+#include "render/geometry.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -273,6 +274,105 @@ TEST(MeshDraw, CopyOfSkinnedMeshDrawsAfterTheOriginalIsGone)
     EXPECT_EQ(captureCorners([&] { frames[0].draw(1.0f); }).size(), 3u);
     EXPECT_EQ(boundLevelZero(3, 2), skin);
     glDeleteTextures(1, &skinTexture);
+}
+
+// The arrays kept per mesh and scale against the corners sent one by one, as drawing did before it
+// kept them: the same triangles and coordinates while the coordinate current at the start, the
+// positions (as the trapdoor's), the faces and the scale change from draw to draw.
+TEST(MeshDraw, KeptArraysSendWhatCornerByCornerDrawingSends)
+{
+    ObjStruct mesh = meshFrom(triangleData + "f 1 2/1 3/2\nf 2/3 4 3\nf 4/0 1 2/2\n");
+    const auto sentBothWays = [&mesh](float scale, float s, float t, const char* what) {
+        SCOPED_TRACE(what);
+        const auto draw = [&] {
+            glTexCoord2f(s, t);
+            mesh.draw(scale);
+        };
+        exactDrawing = false;
+        const std::vector<SentCorner> oneByOne = captureCorners(draw);
+        exactDrawing = true;
+        const std::vector<SentCorner> kept = captureCorners(draw);
+        ASSERT_EQ(kept.size(), oneByOne.size());
+        ASSERT_FALSE(kept.empty());
+        for (std::size_t c = 0; c < kept.size(); ++c) {
+            EXPECT_FLOAT_EQ(kept[c].x, oneByOne[c].x) << c;
+            EXPECT_FLOAT_EQ(kept[c].y, oneByOne[c].y) << c;
+            EXPECT_FLOAT_EQ(kept[c].s, oneByOne[c].s) << c;
+            EXPECT_FLOAT_EQ(kept[c].t, oneByOne[c].t) << c;
+        }
+        // The coordinate left current is the last corner's either way.
+        GLfloat left[4] = {};
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, left);
+        EXPECT_FLOAT_EQ(left[0], kept.back().s);
+    };
+    sentBothWays(1.0f, 0.75f, 0.25f, "first draw");
+    sentBothWays(1.0f, 0.75f, 0.25f, "the same again");
+    sentBothWays(1.0f, 0.5f, 0.125f, "another coordinate current at the start");
+    sentBothWays(0.5f, 0.5f, 0.125f, "another scale");
+    sentBothWays(1.0f, 0.25f, 0.5f, "the first scale again, another coordinate");
+    for (float& value : mesh.vertices) value += 7.0f;
+    sentBothWays(1.0f, 0.25f, 0.5f, "positions moved");
+    sentBothWays(0.5f, 0.25f, 0.5f, "positions moved, at the other scale");
+    mesh.texCoords[0] = 0.9f;
+    sentBothWays(1.0f, 0.25f, 0.5f, "a texture coordinate changed");
+    std::istringstream more("f 3/3 1/1 4\n");
+    mesh.loadObj(more, "more faces");
+    sentBothWays(1.0f, 0.25f, 0.5f, "a face added");
+}
+
+// A skin goes into its texture object once: a later draw binds it without sending the rows again.
+// A texture object made again under the skin's name is filled again.
+TEST(MeshDraw, ASkinIsUploadedOnceAndAgainOnlyIntoANewObject)
+{
+    GLuint skinTexture = 0;
+    glGenTextures(1, &skinTexture);
+    ObjStruct mesh = meshFrom(triangleData + "f 1/1 2/2 3/3\n");
+    giveSkin(mesh, skinTexture);
+    const std::vector<unsigned char> skin(mesh.pixels.get(), mesh.pixels.get() + 18);
+    mesh.draw(1.0f);
+    ASSERT_EQ(boundLevelZero(3, 2), skin);
+    // A mark in the uploaded texels: a second upload would wipe it.
+    const unsigned char mark[3] = {1, 2, 3};
+    glBindTexture(GL_TEXTURE_2D, skinTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, mark);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    mesh.draw(1.0f);
+    mesh.draw(1.0f, 0);
+    EXPECT_EQ(textureState().bound, static_cast<GLint>(skinTexture));
+    std::vector<unsigned char> marked = skin;
+    std::copy(mark, mark + 3, marked.begin());
+    EXPECT_EQ(boundLevelZero(3, 2), marked);
+
+    // Deleted, the name binds a new, empty object (as GL allows a name it did not hand out).
+    glDeleteTextures(1, &skinTexture);
+    mesh.draw(1.0f);
+    EXPECT_EQ(boundLevelZero(3, 2), skin);
+    glDeleteTextures(1, &skinTexture);
+}
+
+// A mesh built before the window has texture name 0: its skin gets an object of its own, so GL's
+// default texture, anyone's to fill, neither holds it nor loses what it held.
+TEST(MeshDraw, ASkinWithoutANameGetsItsOwnObjectAndLeavesTheDefaultTexture)
+{
+    ObjStruct mesh = meshFrom(triangleData + "f 1/1 2/2 3/3\n");
+    giveSkin(mesh, 0);
+    const std::vector<unsigned char> skin(mesh.pixels.get(), mesh.pixels.get() + 18);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const unsigned char defaultTexel[3] = {200, 100, 50};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, defaultTexel);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int draw = 0; draw < 2; ++draw) {
+        SCOPED_TRACE(draw);
+        EXPECT_EQ(captureCorners([&] { mesh.draw(1.0f); }).size(), 3u);
+        const GLint own = textureState().bound;
+        EXPECT_NE(own, 0);
+        EXPECT_EQ(boundLevelZero(3, 2), skin);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(boundLevelZero(1, 1), std::vector<unsigned char>(defaultTexel, defaultTexel + 3));
+    }
 }
 
 }  // namespace
