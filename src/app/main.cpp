@@ -2,17 +2,16 @@
 // callbacks, fixed GL state, loading and the freeglut main loop.
 #include "app/command_line.h"
 #include "app/frame.h"
-#include "app/input.h"
 #include "app/options_keys.h"
 #include "app/keeping.h"
 #include "app/startup.h"
+#include "app/window_setup.h"
 #include "audio/sound.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "platform/gamepad.h"
 #include "platform/program_folder.h"
 #include "platform/settings_location.h"
-#include "render/scene.h"
 
 #include <GL/freeglut.h>
 
@@ -91,23 +90,10 @@ int main(int argc, char** argv)
     // Full screen from the top-left corner makes window and screen pointer coordinates the same.
     if (settings.windowMode == WindowMode::fullScreen) glutFullScreen();
 
-    glutKeyboardFunc(onKeyDown);
-    glutKeyboardUpFunc(onKeyUp);
-    glutSpecialFunc(onSpecialKey);
-    glutMouseFunc(onMouse);
-    glutPositionFunc(onWindowMoved);
-    glutWindowStatusFunc(onWindowStatus);
-    glutCloseFunc(onWindowClose);
-    glutReshapeFunc(onReshape);
-    glutDisplayFunc(onDisplay);
+    registerWindowCallbacks();
     glutTimerFunc(1, onTimer, 0);
     applySwapInterval();
-
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glutSetCursor(GLUT_CURSOR_NONE);
-    glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
+    setStartGlState();
 
     loadResources();
     // The kept game and the bests, once the pyramid and the particles are there to take a kept game.
@@ -119,11 +105,7 @@ int main(int argc, char** argv)
     const std::string gamepadProblem = startGamepads();
     if (!gamepadProblem.empty()) std::fprintf(stderr, "reefward: no gamepads: %s\n", gamepadProblem.c_str());
 
-    // The loaders leave GL_DECAL; the game starts from GL_REPLACE and each pass sets what it needs.
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    // The scene pass sets the clear colour only after the first clear: without this the first frame is black.
-    useWaterAsClearColour();
+    takeLoadedGlState();
 
     glutMainLoop();
     return 0;

@@ -7,6 +7,7 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/startup.h"
+#include "app/window_setup.h"
 #include "audio/sound.h"
 #include "core/camera_pose.h"
 #include "core/settings.h"
@@ -16,7 +17,6 @@
 #include "game/pyramid.h"
 #include "game/session.h"
 #include "platform/settings_location.h"
-#include "render/scene.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -381,27 +381,13 @@ int main(int argc, char** argv)
     glutInitWindowPosition(std::max(0, (glutGet(GLUT_SCREEN_WIDTH) - windowPixelsWide) / 2),
                            std::max(0, (glutGet(GLUT_SCREEN_HEIGHT) - windowPixelsHigh) / 2));
     glutCreateWindow("Reefward");
-    glutKeyboardFunc(onKeyDown);
-    glutKeyboardUpFunc(onKeyUp);
-    glutSpecialFunc(onSpecialKey);
-    glutMouseFunc(onMouse);
-    glutPositionFunc(onWindowMoved);
-    glutWindowStatusFunc(onWindowStatus);
-    glutReshapeFunc(onReshape);
-    glutDisplayFunc(onDisplay);
-
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glutSetCursor(GLUT_CURSOR_NONE);
-    glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
+    registerWindowCallbacks();
+    setStartGlState();
 
     loadResources();
     startSound();
 
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    useWaterAsClearColour();
+    takeLoadedGlState();
 
     // The window shown and the pointer on it before the first frame; freeglut's events are never
     // dispatched, so the one reshape the shown window brings is delivered here.
