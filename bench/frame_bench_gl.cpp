@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "game/bubble.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/random.h"
@@ -93,9 +94,9 @@ Spread timeFrames(int frames, const std::function<void()>& drawOne)
 
 void placeCamera(const View& view)
 {
-    camera.eye = view.eye;
-    camera.centre = view.centre;
-    camera.heading = 0.0f;
+    game.camera.eye = view.eye;
+    game.camera.centre = view.centre;
+    game.camera.heading = 0.0f;
     settings.frustumCulling = view.culling;
 }
 
@@ -116,7 +117,7 @@ void drawFloorFrame(GLUquadric* quadric)
     static const float fogColour[4] = {0.1f, 0.55f, 0.6f, 1.0f};
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, 0.0,
+    gluLookAt(game.camera.eye.x, game.camera.eye.y, game.camera.eye.z, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z, 0.0,
               1.0, 0.0);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glDisable(GL_TEXTURE_2D);
@@ -129,10 +130,10 @@ void drawFloorFrame(GLUquadric* quadric)
     glDepthFunc(GL_LEQUAL);
     for (int pass = 0; pass < 3; ++pass) {
         glPushMatrix();
-        glTranslatef(carryBubble.x, carryBubble.y, carryBubble.z);
+        glTranslatef(game.carryBubble.x, game.carryBubble.y, game.carryBubble.z);
         gluSphere(quadric, 0.5, 10, 10);
         glPopMatrix();
-        for (const auto& bubble : pyramid.bubbles) {
+        for (const auto& bubble : game.pyramid.bubbles) {
             if (bubble.colour <= 0) continue;
             glPushMatrix();
             glTranslatef(bubble.x + pyramidSceneX, bubble.y, bubble.z);
@@ -175,10 +176,10 @@ void settleParticles()
 {
     frameTime.frameDelta = pinnedDeltaSeconds;
     for (int i = 0; i < 300; ++i) {
-        updateParticles(*glowEmitter);
-        updateParticles(*redEmitter);
-        updateParticles(*smokeEmitter);
-        updateParticles(*bubbleEmitter);
+        updateParticles(*game.glowEmitter);
+        updateParticles(*game.redEmitter);
+        updateParticles(*game.smokeEmitter);
+        updateParticles(*game.bubbleEmitter);
     }
 }
 
@@ -305,8 +306,8 @@ std::vector<double> timePasses()
     };
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
-              camera.up.y, camera.up.z);
+    gluLookAt(game.camera.eye.x, game.camera.eye.y, game.camera.eye.z, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z, game.camera.up.x,
+              game.camera.up.y, game.camera.up.z);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     extractFrustumPlanes();
     glFinish();
@@ -380,12 +381,12 @@ void countHiddenBubbles(const View& view)
     pinFrame(view, true);
     drawFrame();
     glLoadIdentity();
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
-              camera.up.y, camera.up.z);
+    gluLookAt(game.camera.eye.x, game.camera.eye.y, game.camera.eye.z, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z, game.camera.up.x,
+              game.camera.up.y, game.camera.up.z);
     std::vector<float> centres;
-    for (const auto& bubble : pyramid.bubbles)
+    for (const auto& bubble : game.pyramid.bubbles)
         if (bubble.colour > 0) centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
-    const float radius = pyramid.spacing * 0.5f;
+    const float radius = game.pyramid.spacing * 0.5f;
     const std::vector<bool> leftOut = hiddenBubbles(centres, radius);  // the scene pass's state is in force
 
     const std::size_t count = centres.size() / 3;
@@ -557,11 +558,11 @@ int main(int argc, char** argv)
     GLUquadric* quadric = gluNewQuadric();
     for (const View& view : views) {
         placeCamera(view);
-        const Spread game = timeFrames(frames, drawGameFrame);
+        const Spread gameFrame = timeFrames(frames, drawGameFrame);
         const Spread floor = timeFrames(frames, [quadric] { drawFloorFrame(quadric); });
-        std::printf("%-26s %8.1f [%6.1f..%6.1f] %10.1f %8.1f [%6.1f..%6.1f] %10.2f\n", view.name, game.median,
-                    game.low, game.high, game.processorMedian, floor.median, floor.low, floor.high,
-                    game.median / floor.median);
+        std::printf("%-26s %8.1f [%6.1f..%6.1f] %10.1f %8.1f [%6.1f..%6.1f] %10.2f\n", view.name, gameFrame.median,
+                    gameFrame.low, gameFrame.high, gameFrame.processorMedian, floor.median, floor.low, floor.high,
+                    gameFrame.median / floor.median);
         std::fflush(stdout);
     }
     gluDeleteQuadric(quadric);

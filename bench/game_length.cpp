@@ -7,6 +7,7 @@
 // every new free bubble is seeded from it as in play, so no two drops share a second. Useless
 // bubbles go on top where they cover nothing, so the next of their colour takes them away.
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/random.h"
 
@@ -21,8 +22,7 @@
 #include <vector>
 
 std::vector<Wavorin::ObjStruct> fishFrames;
-CarryBubble carryBubble;
-Pyramid pyramid{Pyramid::WithoutMeshes{}};
+GameState game{Pyramid{Pyramid::WithoutMeshes{}}, {}, {}, {}, {}};
 
 namespace {
 // A game that has not ended after this many drops is counted as not won.
@@ -115,17 +115,17 @@ DropPoint bestDrop(const Pyramid& played, int colour)
 // One whole game from its start second: the drops it took, or mostDrops when it did not end.
 int playGame(const GameRules& rules, unsigned startSecond, std::mt19937& clockSteps)
 {
-    pyramid = Pyramid{Pyramid::WithoutMeshes{}, rules};
-    pyramid.bubbles.clear();
+    game.pyramid = Pyramid{Pyramid::WithoutMeshes{}, rules};
+    game.pyramid.bubbles.clear();
     seedRandom(startSecond);
-    pyramid.buildBubbles();
+    game.pyramid.buildBubbles();
     putStartingBubbleOut();
     std::uniform_int_distribution<unsigned> step(3u, 12u);
     unsigned second = startSecond;
     for (int drops = 1; drops <= mostDrops; ++drops) {
-        const DropPoint point = bestDrop(pyramid, carryBubble.colour);
-        pyramid.dropOnPyramid(point.x, point.y, point.z, carryBubble.colour);
-        if (pyramid.cleared) return drops;
+        const DropPoint point = bestDrop(game.pyramid, game.carryBubble.colour);
+        game.pyramid.dropOnPyramid(point.x, point.y, point.z, game.carryBubble.colour);
+        if (game.pyramid.cleared) return drops;
         second += step(clockSteps);
         putBubbleOutAt(second);
     }
@@ -157,8 +157,8 @@ int main(int argc, char** argv)
         std::mt19937 clockSteps(12345u);
         std::vector<int> drops;
         int unfinished = 0;
-        for (int game = 0; game < games; ++game) {
-            drops.push_back(playGame(rules, firstSecond + static_cast<unsigned>(game) * secondsApart, clockSteps));
+        for (int gameIndex = 0; gameIndex < games; ++gameIndex) {
+            drops.push_back(playGame(rules, firstSecond + static_cast<unsigned>(gameIndex) * secondsApart, clockSteps));
             if (drops.back() == mostDrops) ++unfinished;
         }
         std::sort(drops.begin(), drops.end());

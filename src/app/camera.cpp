@@ -6,6 +6,7 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/session.h"
 
@@ -35,7 +36,7 @@ bool entersStandingLevel(float px, float py, float pz, int standingLevels)
 {
     for (int level = 0; level < standingLevels; ++level)
         if (insideLevelBox(level, px, py, pz) &&
-            !insideLevelBox(level, camera.centre.x, camera.centre.y, camera.centre.z))
+            !insideLevelBox(level, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z))
             return true;
     return false;
 }
@@ -44,18 +45,18 @@ bool entersStandingLevel(float px, float py, float pz, int standingLevels)
 // also reports whether that point lies above the sea floor.
 bool probeClear(float sign, int standingLevels, bool& probeAboveFloor)
 {
-    const float dx = camera.centre.x - camera.eye.x;
-    const float dy = camera.centre.y - camera.eye.y;
-    const float dz = camera.centre.z - camera.eye.z;
+    const float dx = game.camera.centre.x - game.camera.eye.x;
+    const float dy = game.camera.centre.y - game.camera.eye.y;
+    const float dz = game.camera.centre.z - game.camera.eye.z;
     const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const float px = camera.centre.x + sign * probeReach * dx / length;
-    const float py = camera.centre.y + sign * probeReach * dy / length;
-    const float pz = camera.centre.z + sign * probeReach * dz / length;
+    const float px = game.camera.centre.x + sign * probeReach * dx / length;
+    const float py = game.camera.centre.y + sign * probeReach * dy / length;
+    const float pz = game.camera.centre.z + sign * probeReach * dz / length;
     probeAboveFloor = py >= 0.0f;
 
-    const float bx = px - carryBubble.x;
-    const float by = py - carryBubble.y;
-    const float bz = pz - carryBubble.z;
+    const float bx = px - game.carryBubble.x;
+    const float by = py - game.carryBubble.y;
+    const float bz = pz - game.carryBubble.z;
     if (std::sqrt(bx * bx + by * by + bz * bz) <= probeClearance) return false;
     return !entersStandingLevel(px, py, pz, standingLevels);
 }
@@ -66,9 +67,9 @@ bool probeClear(float sign, int standingLevels, bool& probeAboveFloor)
 void trySwim(float sign, int standingLevels, float share = 1.0f)
 {
     const float step = sign * swimSpeed * share * frameTime.frameDelta;
-    const float dx = camera.centre.x - camera.eye.x;
-    const float dy = camera.centre.y - camera.eye.y;
-    const float dz = camera.centre.z - camera.eye.z;
+    const float dx = game.camera.centre.x - game.camera.eye.x;
+    const float dy = game.camera.centre.y - game.camera.eye.y;
+    const float dz = game.camera.centre.z - game.camera.eye.z;
     const float distance = std::fabs(step) * std::sqrt(dx * dx + dy * dy + dz * dz);
     const int pieces = distance > probeReach ? static_cast<int>(std::ceil(distance / probeReach)) : 1;
     for (int piece = 0; piece < pieces; ++piece) {
@@ -84,11 +85,11 @@ void orbitEye(float angle)
 {
     const float cosA = std::cos(angle);
     const float sinA = std::sin(angle);
-    const float vx = camera.eye.x - camera.centre.x;
-    const float vz = camera.eye.z - camera.centre.z;
-    camera.eye.x = cosA * vx + camera.centre.x - sinA * vz;
-    camera.eye.z = sinA * vx + camera.centre.z + cosA * vz;
-    camera.heading = static_cast<float>(camera.heading - angle * 360.0 / static_cast<double>(3.14f));
+    const float vx = game.camera.eye.x - game.camera.centre.x;
+    const float vz = game.camera.eye.z - game.camera.centre.z;
+    game.camera.eye.x = cosA * vx + game.camera.centre.x - sinA * vz;
+    game.camera.eye.z = sinA * vx + game.camera.centre.z + cosA * vz;
+    game.camera.heading = static_cast<float>(game.camera.heading - angle * 360.0 / static_cast<double>(3.14f));
 }
 
 // Tilts in the vertical plane through eye and fish, so a mouse move tilts the same way at every
@@ -98,25 +99,25 @@ void tiltEye(float angle)
 {
     const float cosA = std::cos(angle);
     const float sinA = std::sin(angle);
-    const float vx = camera.eye.x - camera.centre.x;
-    const float vy = camera.eye.y - camera.centre.y;
-    const float vz = camera.eye.z - camera.centre.z;
+    const float vx = game.camera.eye.x - game.camera.centre.x;
+    const float vy = game.camera.eye.y - game.camera.centre.y;
+    const float vz = game.camera.eye.z - game.camera.centre.z;
     const float horizontal = std::sqrt(vx * vx + vz * vz);
-    camera.eye.y = camera.centre.y + cosA * vy - sinA * horizontal;
+    game.camera.eye.y = game.camera.centre.y + cosA * vy - sinA * horizontal;
 }
 
 void moveAlongView(float step, bool vertical)
 {
-    const float dx = camera.centre.x - camera.eye.x;
-    const float dy = camera.centre.y - camera.eye.y;
-    const float dz = camera.centre.z - camera.eye.z;
-    camera.eye.x += step * dx;
-    camera.eye.z += step * dz;
-    camera.centre.x += step * dx;
-    camera.centre.z += step * dz;
+    const float dx = game.camera.centre.x - game.camera.eye.x;
+    const float dy = game.camera.centre.y - game.camera.eye.y;
+    const float dz = game.camera.centre.z - game.camera.eye.z;
+    game.camera.eye.x += step * dx;
+    game.camera.eye.z += step * dz;
+    game.camera.centre.x += step * dx;
+    game.camera.centre.z += step * dz;
     if (vertical) {
-        camera.eye.y += step * dy;
-        camera.centre.y += step * dy;
+        game.camera.eye.y += step * dy;
+        game.camera.centre.y += step * dy;
     }
 }
 
@@ -133,7 +134,7 @@ void turnView(float left, float up)
     orbitEye(-left);
     // Tilting back after the turn does not land on the old height exactly; it only has to keep
     // the eye within reach of the fish.
-    const float height = camera.centre.y - camera.eye.y;
+    const float height = game.camera.centre.y - game.camera.eye.y;
     if (height > tiltLimit || height < -tiltLimit) tiltEye(up);
 }
 
@@ -191,21 +192,21 @@ void updateMovement()
 {
     // Nothing moves in a pause, and X waits for the game to go on.
     if (worldStopped()) return;
-    const int standingLevels = pyramid.standingLevels;
+    const int standingLevels = game.pyramid.standingLevels;
     if (keyHeld('a')) orbitEye(-turnSpeed * frameTime.frameDelta);
     if (keyHeld('d')) orbitEye(turnSpeed * frameTime.frameDelta);
     if (keyHeld('w')) trySwim(1.0f, standingLevels);
     if (keyHeld('s')) trySwim(-1.0f, standingLevels);
     if (keyHeld('x')) {
         // Held down, X clears again every frame: the end is heard the first time only.
-        if (!pyramid.cleared) playPyramidCleared(pyramid.cagedFishPlace());
+        if (!game.pyramid.cleared) playPyramidCleared(game.pyramid.cagedFishPlace());
         // A carried bubble goes as it does with the drop that clears: nothing is left to drop.
-        carryBubble.radius = 0.0f;
-        carryBubble.carried = false;
-        pyramid.clearPyramid();
-        session.clearedByX = true;
+        game.carryBubble.radius = 0.0f;
+        game.carryBubble.carried = false;
+        game.pyramid.clearPyramid();
+        game.session.clearedByX = true;
         // No level stands any more: the steps where the pyramid was must not stop the fish.
-        pyramid.recountStandingLevels();
+        game.pyramid.recountStandingLevels();
     }
 }
 
@@ -214,7 +215,7 @@ void swimAndTurnByShares(float swim, float turn)
     if (worldStopped()) return;
     // Turning first, as A and D come before W and S.
     if (turn != 0.0f) orbitEye(turnSpeed * turn * frameTime.frameDelta);
-    if (swim != 0.0f) trySwim(swim > 0.0f ? 1.0f : -1.0f, pyramid.standingLevels, std::min(std::fabs(swim), 1.0f));
+    if (swim != 0.0f) trySwim(swim > 0.0f ? 1.0f : -1.0f, game.pyramid.standingLevels, std::min(std::fabs(swim), 1.0f));
 }
 
 std::vector<BubbleBall> bubbleBalls(const Pyramid& standing, const CarryBubble& bubble)

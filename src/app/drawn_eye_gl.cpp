@@ -4,6 +4,7 @@
 #include "app/camera.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "render/selection.h"
 
@@ -28,16 +29,16 @@ void loadViewProjection(int width, int height, float nearPlane)
 Camera drawnCameraOfFrame()
 {
     // The pick keeps the camera's own eye and the pick projection.
-    if (framePicks() || windowExtent.windowHeight <= 0) return camera;
+    if (framePicks() || windowExtent.windowHeight <= 0) return game.camera;
     const float aspect = static_cast<float>(windowExtent.windowWidth) / static_cast<float>(windowExtent.windowHeight);
-    const DrawnView view = drawnView(camera, bubbleBalls(pyramid, carryBubble), aspect);
+    const DrawnView view = drawnView(game.camera, bubbleBalls(game.pyramid, game.carryBubble), aspect);
     if (view.nearPlane != loadedNearPlane) {
         GLint matrixMode = GL_MODELVIEW;
         glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
         loadViewProjection(windowExtent.windowWidth, windowExtent.windowHeight, view.nearPlane);
         glMatrixMode(static_cast<GLenum>(matrixMode));
     }
-    Camera drawn = camera;
+    Camera drawn = game.camera;
     drawn.eye = view.eye;
     return drawn;
 }

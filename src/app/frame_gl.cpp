@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "game/burst.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/session.h"
@@ -47,11 +48,11 @@ bool transparencyOn() { return !settings.transparencyOff; }
 void advanceParticles()
 {
     if (worldStopped()) return;
-    updateParticles(*glowEmitter);
-    updateParticles(*redEmitter);
-    updateParticles(*smokeEmitter);
-    updateParticles(*bubbleEmitter);
-    aimBubbleEmitter(*bubbleEmitter, camera.centre.x, camera.centre.y, camera.centre.z);
+    updateParticles(*game.glowEmitter);
+    updateParticles(*game.redEmitter);
+    updateParticles(*game.smokeEmitter);
+    updateParticles(*game.bubbleEmitter);
+    aimBubbleEmitter(*game.bubbleEmitter, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z);
 }
 
 void drawParticlePass()
@@ -64,13 +65,13 @@ void drawParticlePass()
 
     // Smoke darkens what lies behind it where its sprite is bright.
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-    drawParticles(*smokeEmitter);
+    drawParticles(*game.smokeEmitter);
 
     // Glow, sparks and bubbles add light.
     glBlendFunc(GL_DST_ALPHA, GL_ONE);
-    drawParticles(*glowEmitter);
-    drawParticles(*redEmitter);
-    drawParticles(*bubbleEmitter);
+    drawParticles(*game.glowEmitter);
+    drawParticles(*game.redEmitter);
+    drawParticles(*game.bubbleEmitter);
 
     glDepthMask(GL_TRUE);
     if (transparencyOn()) glDisable(GL_BLEND);
@@ -80,7 +81,7 @@ void drawParticlePass()
 // three a frame (mirrored, plain, caustics), none while the pyramid is culled.
 void stepEndSequenceIfDrawn(bool pyramidDrawn)
 {
-    if (pyramidDrawn) pyramid.advanceEndSequence();
+    if (pyramidDrawn) game.pyramid.advanceEndSequence();
 }
 
 // Whether the next frame is drawn, and when the timer looks again; written by the timer, the
@@ -179,7 +180,7 @@ void drawFrame()
     // The frame's one time sample, here: all that moved before it moved by the previous frame's time,
     // the particles and the game's clock move by this one.
     sampleFrameTime(static_cast<float>(frameClock()));
-    countGameTime(frameTime.frameDelta, pyramid.cleared);
+    countGameTime(frameTime.frameDelta, game.pyramid.cleared);
     advanceParticles();
     // Particles are never fogged.
     glDisable(GL_FOG);

@@ -13,6 +13,7 @@
 #include "app/take_aid.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "platform/pointer.h"
 #include "render/overlay.h"
 
@@ -105,12 +106,12 @@ void onMouse(int button, int state, int x, int y)
 
 void takeOrDropAt(int x, int y)
 {
-    if (carryBubble.carried) {
+    if (game.carryBubble.carried) {
         answerDropClick(frameTime.lastFrameTime);
     } else {
-        const TakeAim aim = takeAimOf(pickViewNow(), carryBubble);
+        const TakeAim aim = takeAimOf(pickViewNow(), game.carryBubble);
         pickAt(x, windowExtent.windowHeight - y);  // the click's own position, turned to GL's bottom-up rows
-        if (carryBubble.carried)
+        if (game.carryBubble.carried)
             hideDropMissCue();
         else
             sayWhyNothingWasTaken(aim, frameTime.lastFrameTime);

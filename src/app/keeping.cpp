@@ -5,6 +5,7 @@
 #include "app/game_flow.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/session.h"
 #include "platform/data_location.h"
@@ -70,9 +71,9 @@ void writeKeptFile(const char* name, const std::string& text)
 
 void writeCurrentGame()
 {
-    const KeptGame game = keptGameOf(pyramid, carryBubble, camera, session);
-    writeKeptFile(keptGameFileName, keptGameText(game));
-    keeping.onDisk = game;
+    const KeptGame kept = keptGameOf(game.pyramid, game.carryBubble, game.camera, game.session);
+    writeKeptFile(keptGameFileName, keptGameText(kept));
+    keeping.onDisk = kept;
     keeping.currentIsKept = true;
     writeTestEvent("game kept");
 }
@@ -122,14 +123,14 @@ bool continueKeptGame()
     if (!keptGameOffered()) return false;
     putKeptGameInPlay(*keeping.onDisk, frameTime.lastFrameTime);
     keeping.currentIsKept = true;
-    std::printf("Continuing the kept game: %d drops, %d bubbles left\n", session.drops, pyramid.countLiveBubbles());
+    std::printf("Continuing the kept game: %d drops, %d bubbles left\n", game.session.drops, game.pyramid.countLiveBubbles());
     std::fflush(stdout);
     return true;
 }
 
 std::string keptGameOfferLine()
 {
-    if (!keptGameOffered() || session.seconds >= keptGameOfferSeconds) return std::string();
+    if (!keptGameOffered() || game.session.seconds >= keptGameOfferSeconds) return std::string();
     int left = 0;
     for (const KeptBubble& bubble : keeping.onDisk->bubbles) left += bubble.colour > 0 ? 1 : 0;
     return "A kept game has " + std::to_string(left) + " bubbles left: press C to continue it";
@@ -158,12 +159,12 @@ void stepKeeping(bool worldStopped)
 {
     if (worldStopped && !keeping.worldWasStopped) keepOnPause();
     keeping.worldWasStopped = worldStopped;
-    gameCourse.keptGameNote = keptGameOfferLine();
-    gameCourse.winNotes = gameWon() ? bestsLines() : std::vector<std::string>{};
+    game.gameCourse.keptGameNote = keptGameOfferLine();
+    game.gameCourse.winNotes = gameWon() ? bestsLines() : std::vector<std::string>{};
     if (!gameWon() || keeping.winCounted) return;
     keeping.winCounted = true;
-    if (!session.clearedByX) {
-        keeping.beaten = countWin(keeping.bests, pyramid.rules, session.drops, session.playSeconds);
+    if (!game.session.clearedByX) {
+        keeping.beaten = countWin(keeping.bests, game.pyramid.rules, game.session.drops, game.session.playSeconds);
         if (keeping.on) writeKeptFile(bestsFileName, bestsText(keeping.bests));
     }
     // A won game is over: nothing is left to continue.
@@ -178,11 +179,11 @@ void stepKeeping(bool worldStopped)
 std::vector<std::string> bestsLines()
 {
     std::vector<std::string> lines;
-    if (session.clearedByX) {
+    if (game.session.clearedByX) {
         lines.emplace_back("X cleared the pyramid: no best is set");
         return lines;
     }
-    const Best* best = bestFor(keeping.bests, pyramid.rules);
+    const Best* best = bestFor(keeping.bests, game.pyramid.rules);
     if (best == nullptr) return lines;
     std::string line = "Best: " + std::to_string(best->fewestDrops) + " drops, " + clockText(best->shortestSeconds);
     if (keeping.beaten.drops && keeping.beaten.time)
@@ -195,41 +196,41 @@ std::vector<std::string> bestsLines()
     return lines;
 }
 
-void putKeptGameInPlay(const KeptGame& game, float nowMs)
+void putKeptGameInPlay(const KeptGame& kept, float nowMs)
 {
     // Everything afresh first (particles, bursts, animations, the clock), then the kept state over it.
     startNewGame(nowMs);
-    pyramid.rules = game.rules;
-    pyramid.bubbles.clear();
-    for (const KeptBubble& bubble : game.bubbles) {
+    game.pyramid.rules = kept.rules;
+    game.pyramid.bubbles.clear();
+    for (const KeptBubble& bubble : kept.bubbles) {
         Wavorin::PyramidBubble entry;
         entry.colour = bubble.colour;
         entry.x = bubble.x;
         entry.y = bubble.y;
         entry.z = bubble.z;
-        pyramid.bubbles.push_back(entry);
+        game.pyramid.bubbles.push_back(entry);
     }
-    pyramid.standingLevels = game.standingLevels;
-    pyramid.cleared = game.cleared;
-    pyramid.endSequence = game.endSequence;
-    pyramid.fishX = game.fishX;
-    pyramid.fishY = game.fishY;
-    pyramid.fishZ = game.fishZ;
-    pyramid.fishSpin = game.fishSpin;
-    pyramid.fishLeftCage = game.fishLeftCage;
+    game.pyramid.standingLevels = kept.standingLevels;
+    game.pyramid.cleared = kept.cleared;
+    game.pyramid.endSequence = kept.endSequence;
+    game.pyramid.fishX = kept.fishX;
+    game.pyramid.fishY = kept.fishY;
+    game.pyramid.fishZ = kept.fishZ;
+    game.pyramid.fishSpin = kept.fishSpin;
+    game.pyramid.fishLeftCage = kept.fishLeftCage;
     // The door's mesh is set by its steps: the last one taken again brings it to the kept angle.
-    if (game.trapdoorAngle > 0) {
-        pyramid.trapdoorAngle = game.trapdoorAngle - 1;
-        pyramid.stepTrapdoor();
+    if (kept.trapdoorAngle > 0) {
+        game.pyramid.trapdoorAngle = kept.trapdoorAngle - 1;
+        game.pyramid.stepTrapdoor();
     }
-    placeCarryBubble(game.freeX, game.freeY, game.freeZ);
-    carryBubble.radius = game.freeRadius;
-    carryBubble.carried = game.carried;
-    setBubbleColour(game.freeColour);
-    camera = game.camera;
-    session.drops = game.drops;
-    session.seconds = game.seconds;
-    session.playSeconds = game.playSeconds;
+    placeCarryBubble(kept.freeX, kept.freeY, kept.freeZ);
+    game.carryBubble.radius = kept.freeRadius;
+    game.carryBubble.carried = kept.carried;
+    setBubbleColour(kept.freeColour);
+    game.camera = kept.camera;
+    game.session.drops = kept.drops;
+    game.session.seconds = kept.seconds;
+    game.session.playSeconds = kept.playSeconds;
     // A game kept after its pyramid was cleared may have been cleared by X: it sets no best.
-    session.clearedByX = game.cleared;
+    game.session.clearedByX = kept.cleared;
 }

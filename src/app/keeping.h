@@ -54,4 +54,4 @@ std::vector<std::string> bestsLines();
 
 // The world set from a kept game: pyramid, bubble, camera and record; animations, particles and
 // bursts start afresh.
-void putKeptGameInPlay(const KeptGame& game, float nowMs);
+void putKeptGameInPlay(const KeptGame& kept, float nowMs);

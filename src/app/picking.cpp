@@ -3,6 +3,7 @@
 
 #include "audio/sound.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,10 +43,10 @@ void processHits(int hitCount, const std::uint32_t* buffer)
         std::printf("Number: %d, Min Z: %d, Max Z: %d, Name on stack: %d\n", signedWord(record[0]), minDepth,
                     signedWord(record[2]), name);
         // A bubble gone with the pyramid keeps its name but is no longer there to take.
-        if (recordTakesBubble(record) && carryBubble.radius > 0.0f) {
+        if (recordTakesBubble(record) && game.carryBubble.radius > 0.0f) {
             std::printf("----> TAKE IT ! \n");
-            if (!carryBubble.carried) playSound(Sound::take, {carryBubble.x, carryBubble.y, carryBubble.z});
-            carryBubble.carried = true;
+            if (!game.carryBubble.carried) playSound(Sound::take, {game.carryBubble.x, game.carryBubble.y, game.carryBubble.z});
+            game.carryBubble.carried = true;
         }
     }
     std::fflush(stdout);

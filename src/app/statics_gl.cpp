@@ -6,6 +6,7 @@
 #include "assets/fish_animation.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "render/scene.h"
 
@@ -17,8 +18,7 @@ Wavorin::ObjStruct picframeMesh;
 Wavorin::ObjStruct canMesh;
 Wavorin::ObjStruct grassMesh;
 std::vector<Wavorin::ObjStruct> fishFrames;
-CarryBubble carryBubble;
-Pyramid pyramid;
+GameState game;
 
 void loadMeshesAndBuildPyramid()
 {
@@ -30,5 +30,5 @@ void loadMeshesAndBuildPyramid()
     picframeMesh = Wavorin::ObjStruct("models/picframe.obj");
     canMesh = Wavorin::ObjStruct("models/can.obj");
     grassMesh = Wavorin::ObjStruct("models/grass.obj");
-    pyramid.loadAndBuild(settings.gameRules);
+    game.pyramid.loadAndBuild(settings.gameRules);
 }

@@ -4,15 +4,16 @@
 #include "app/camera.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
+#include "game/game_state.h"
 #include "platform/test_events.h"
 #include "render/overlay.h"
 #include "render/take_sight.h"
 
 #include <string>
 
-PickView pickViewNow() { return {camera, windowExtent.windowWidth, windowExtent.windowHeight, settings.wireframe}; }
+PickView pickViewNow() { return {game.camera, windowExtent.windowWidth, windowExtent.windowHeight, settings.wireframe}; }
 
-void updateTakeSight() { clickWouldTake = takeAimOf(pickViewNow(), carryBubble) == TakeAim::takes; }
+void updateTakeSight() { clickWouldTake = takeAimOf(pickViewNow(), game.carryBubble) == TakeAim::takes; }
 
 void sayWhyNothingWasTaken(TakeAim aimAtClick, float nowMs)
 {

@@ -9,5 +9,3 @@ struct Camera {
     Vec3f up{0.0f, 1.0f, 0.0f};
     float heading = 0.0f;            // yaw accumulator, 360 / 3.14 per radian turned
 };
-
-extern Camera camera;

@@ -2,6 +2,7 @@
 #include "game/carry_bubble.h"
 
 #include "core/camera_pose.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/random.h"
 #include "game/session.h"
@@ -26,32 +27,32 @@ void initCarryBubble(float x, float y, float z)
     placeCarryBubble(x, y, z);
 }
 
-void loadCarryBubbleMesh() { carryBubble.mesh = Wavorin::ObjStruct("models/sphere.obj"); }
+void loadCarryBubbleMesh() { game.carryBubble.mesh = Wavorin::ObjStruct("models/sphere.obj"); }
 
 void placeCarryBubble(float x, float y, float z)
 {
-    carryBubble.x = x;
-    carryBubble.y = y;
-    carryBubble.z = z;
-    carryBubble.selectionName = bubbleSelectionName;
-    carryBubble.radius = 0.5f;
-    carryBubble.carried = false;
+    game.carryBubble.x = x;
+    game.carryBubble.y = y;
+    game.carryBubble.z = z;
+    game.carryBubble.selectionName = bubbleSelectionName;
+    game.carryBubble.radius = 0.5f;
+    game.carryBubble.carried = false;
 }
 
 void putStartingBubbleOut()
 {
     placeCarryBubble(-2.0f, 0.0f, 0.0f);
-    setBubbleColour(newBubbleColour(drawRandom(), pyramid));
+    setBubbleColour(newBubbleColour(drawRandom(), game.pyramid));
 }
 
 void setBubbleColour(BubbleColour type)
 {
-    carryBubble.colour = type;
+    game.carryBubble.colour = type;
     if (type >= 1 && type <= bubbleColourCount) {
-        copyColour(carryBubble.diffuse, bubbleDiffuse[type]);
-        copyColour(carryBubble.ambient, bubbleAmbient[type]);
+        copyColour(game.carryBubble.diffuse, bubbleDiffuse[type]);
+        copyColour(game.carryBubble.ambient, bubbleAmbient[type]);
     }
-    copyColour(carryBubble.specular, bubbleSpecular);
+    copyColour(game.carryBubble.specular, bubbleSpecular);
 }
 
 void putBubbleOut() { putBubbleOutAt(calendarSecond()); }
@@ -59,43 +60,43 @@ void putBubbleOut() { putBubbleOutAt(calendarSecond()); }
 void putBubbleOutAt(unsigned second)
 {
     seedRandom(second);
-    setBubbleColour(newBubbleColour(drawRandom(), pyramid));
-    carryBubble.x = placeOffPyramid(drawRandom());
-    carryBubble.z = placeOffPyramid(drawRandom());
-    carryBubble.y = 0.0f;
+    setBubbleColour(newBubbleColour(drawRandom(), game.pyramid));
+    game.carryBubble.x = placeOffPyramid(drawRandom());
+    game.carryBubble.z = placeOffPyramid(drawRandom());
+    game.carryBubble.y = 0.0f;
 }
 
 void keepCarriedBubbleAtFish()
 {
-    if (!carryBubble.carried) return;
-    carryBubble.x = camera.centre.x;
-    carryBubble.y = camera.centre.y;
-    carryBubble.z = camera.centre.z;
+    if (!game.carryBubble.carried) return;
+    game.carryBubble.x = game.camera.centre.x;
+    game.carryBubble.y = game.camera.centre.y;
+    game.carryBubble.z = game.camera.centre.z;
 }
 
 DropOutcome dropCarriedBubble()
 {
     DropOutcome outcome;
-    outcome.before = pyramid.bubbles;
-    outcome.colour = carryBubble.colour;
-    const bool wasCleared = pyramid.cleared;
-    const int liveBefore = pyramid.countLiveBubbles();
+    outcome.before = game.pyramid.bubbles;
+    outcome.colour = game.carryBubble.colour;
+    const bool wasCleared = game.pyramid.cleared;
+    const int liveBefore = game.pyramid.countLiveBubbles();
     const std::array<float, 3> placed =
-        pyramid.dropOnPyramid(carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour);
+        game.pyramid.dropOnPyramid(game.carryBubble.x, game.carryBubble.y, game.carryBubble.z, game.carryBubble.colour);
     if (placed[0] == -1.0f) return outcome;  // nothing of the pyramid below: keep carrying it
-    ++session.drops;
+    ++game.session.drops;
     outcome.placed = true;
     outcome.landed = {placed[0] + pyramidSceneX, placed[1], placed[2]};
-    outcome.vanished = liveBefore + 1 - pyramid.countLiveBubbles();
-    outcome.clearedNow = pyramid.cleared && !wasCleared;
-    carryBubble.carried = false;
+    outcome.vanished = liveBefore + 1 - game.pyramid.countLiveBubbles();
+    outcome.clearedNow = game.pyramid.cleared && !wasCleared;
+    game.carryBubble.carried = false;
     return outcome;
 }
 
 void putNextBubbleOut()
 {
-    if (pyramid.cleared)
-        carryBubble.radius = 0.0f;
+    if (game.pyramid.cleared)
+        game.carryBubble.radius = 0.0f;
     else
         putBubbleOut();
 }

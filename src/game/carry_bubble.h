@@ -22,8 +22,6 @@ struct CarryBubble {
     bool carried = false;
 };
 
-extern CarryBubble carryBubble;  // defined with the other start-up statics
-
 // loadCarryBubbleMesh, then placeCarryBubble.
 void initCarryBubble(float x, float y, float z);
 void loadCarryBubbleMesh();

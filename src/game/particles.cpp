@@ -4,6 +4,7 @@
 #include "core/camera_pose.h"
 #include "core/emitter_places.h"
 #include "core/frame_clock.h"
+#include "game/game_state.h"
 #include "game/random.h"
 
 #include <algorithm>
@@ -11,23 +12,18 @@
 #include <initializer_list>
 #include <new>
 
-ParticleSystem* glowEmitter = nullptr;
-ParticleSystem* redEmitter = nullptr;
-ParticleSystem* smokeEmitter = nullptr;
-ParticleSystem* bubbleEmitter = nullptr;
-
 // The glow fountain on the first volcano, sparks and smoke on the second, bubbles at the fish.
 const EmitterSettings emitterSettings[emitterCount] = {
-    {&glowEmitter, "models/particles/glowpart.bmp", 1000, 10, 0.07f, 4.0f, 50.0f,
+    {&game.glowEmitter, "models/particles/glowpart.bmp", 1000, 10, 0.07f, 4.0f, 50.0f,
      {glowFountainPlace[0], glowFountainPlace[1], glowFountainPlace[2]}, false,
      {0.0f, 7.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.8f},
-    {&redEmitter, "models/particles/redpart.bmp", 1000, 20, 0.07f, 1.7f, 50.0f,
+    {&game.redEmitter, "models/particles/redpart.bmp", 1000, 20, 0.07f, 1.7f, 50.0f,
      {sparksPlace[0], sparksPlace[1], sparksPlace[2]}, false,
      {0.0f, 4.0f, 0.0f}, {0.0f, -1.4f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.5f},
-    {&smokeEmitter, "models/particles/smoke.bmp", 3000, 17, 0.06f, 15.0f, 50.0f,
+    {&game.smokeEmitter, "models/particles/smoke.bmp", 3000, 17, 0.06f, 15.0f, 50.0f,
      {sparksPlace[0], sparksPlace[1], sparksPlace[2]}, false,
      {0.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, 0.8f},
-    {&bubbleEmitter, "models/particles/bubble.bmp", 5, 2, 0.5f, 7.0f, 35.0f, {0.0f, 0.0f, 0.0f}, true,
+    {&game.bubbleEmitter, "models/particles/bubble.bmp", 5, 2, 0.5f, 7.0f, 35.0f, {0.0f, 0.0f, 0.0f}, true,
      {0.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, 1.4f},
 };
 
@@ -138,8 +134,8 @@ void releaseParticles(ParticleSystem& emitter)
 
 void restartParticles()
 {
-    for (const EmitterSettings& settings : emitterSettings) {
-        ParticleSystem* emitter = *settings.global;
+    for (const EmitterSettings& preset : emitterSettings) {
+        ParticleSystem* emitter = *preset.global;
         if (emitter == nullptr) continue;
         releaseParticles(*emitter);
         // What loading the sprite gave stays: its texture, the point sizes GL allows, its colour.
@@ -148,23 +144,23 @@ void restartParticles()
         fresh.maxPointSize = emitter->maxPointSize;
         std::copy(emitter->plainColour, emitter->plainColour + 3, fresh.plainColour);
         *emitter = fresh;
-        applyEmitterSettings(*emitter, settings);
+        applyEmitterSettings(*emitter, preset);
     }
 }
 
-void applyEmitterSettings(ParticleSystem& emitter, const EmitterSettings& settings)
+void applyEmitterSettings(ParticleSystem& emitter, const EmitterSettings& preset)
 {
-    emitter.maxParticles = settings.maxParticles;
-    emitter.emitCount = settings.emitCount;
-    emitter.emitInterval = settings.emitInterval;
-    emitter.lifetime = settings.lifetime;
-    emitter.pointSize = settings.pointSize;
-    const float fish[3] = {camera.centre.x, camera.centre.y, camera.centre.z};
-    copyVector(emitter.emitterPosition, settings.startsAtFish ? fish : settings.position);
-    copyVector(emitter.startVelocity, settings.startVelocity);
-    copyVector(emitter.acceleration, settings.acceleration);
-    copyVector(emitter.flowVelocity, settings.flowVelocity);
-    emitter.spread = settings.spread;
+    emitter.maxParticles = preset.maxParticles;
+    emitter.emitCount = preset.emitCount;
+    emitter.emitInterval = preset.emitInterval;
+    emitter.lifetime = preset.lifetime;
+    emitter.pointSize = preset.pointSize;
+    const float fish[3] = {game.camera.centre.x, game.camera.centre.y, game.camera.centre.z};
+    copyVector(emitter.emitterPosition, preset.startsAtFish ? fish : preset.position);
+    copyVector(emitter.startVelocity, preset.startVelocity);
+    copyVector(emitter.acceleration, preset.acceleration);
+    copyVector(emitter.flowVelocity, preset.flowVelocity);
+    emitter.spread = preset.spread;
 }
 
 void plainPointColour(const unsigned char* rgb, int width, int height, float out[3])

@@ -51,12 +51,7 @@ constexpr int emitterCount = 4;
 // Glow, red sparks, smoke, bubbles: the order in which they are created.
 extern const EmitterSettings emitterSettings[emitterCount];
 // Copies the settings' numbers into the emitter; the fish position comes from the camera.
-void applyEmitterSettings(ParticleSystem& emitter, const EmitterSettings& settings);
-
-extern ParticleSystem* glowEmitter;
-extern ParticleSystem* redEmitter;
-extern ParticleSystem* smokeEmitter;
-extern ParticleSystem* bubbleEmitter;
+void applyEmitterSettings(ParticleSystem& emitter, const EmitterSettings& preset);
 
 // Frees every particle the emitter holds, live or waiting, and leaves it empty.
 void releaseParticles(ParticleSystem& emitter);

@@ -97,5 +97,3 @@ private:
 // colours, or the draw-th (modulo) of the colours the pyramid still holds, in ascending order; with
 // none left, any colour again.
 BubbleColour newBubbleColour(int draw, const Pyramid& standing);
-
-extern Pyramid pyramid;  // defined with the other start-up statics

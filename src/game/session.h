@@ -12,8 +12,6 @@ struct GameSession {
     bool clearedByX = false;      // X cleared the pyramid: the game sets no best
 };
 
-extern GameSession session;
-
 // What the player is asked or shown besides the game itself: the controls screen (F1) and the
 // question before a new game is started in the middle of one. Written by the game's course
 // (app/game_flow.cpp) only; the overlay shows it.
@@ -24,7 +22,6 @@ struct GameCourse {
     std::vector<std::string> winNotes;
     std::string keptGameNote;
 };
-extern GameCourse gameCourse;
 
 // The pyramid is cleared and the end sequence has freed the caged fish.
 bool gameWon();
@@ -34,4 +31,4 @@ void countGameTime(float delta, bool pyramidCleared);
 // The win's lines: what was done and how to play again.
 constexpr int winLineCount = 3;
 constexpr int winLineSize = 64;
-void formatWinLines(const GameSession& game, char lines[winLineCount][winLineSize]);
+void formatWinLines(const GameSession& record, char lines[winLineCount][winLineSize]);

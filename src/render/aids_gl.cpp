@@ -7,6 +7,7 @@
 #include "game/bubble.h"
 #include "game/burst.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/landing.h"
 #include "game/pyramid.h"
 #include "render/bubble_draw.h"
@@ -106,7 +107,7 @@ void drawLandingGhost(const LandingSlot& slot, int colour, float radius)
 // under the fish reads at once: two crossed strips, seen from every heading.
 void drawPlumbLine(const LandingSlot& slot, int colour, float radius)
 {
-    const float top = carryBubble.y - radius;
+    const float top = game.carryBubble.y - radius;
     const float bottom = slot.y + radius;
     if (top <= bottom) return;
     const KeptState kept;
@@ -120,7 +121,7 @@ void drawPlumbLine(const LandingSlot& slot, int colour, float radius)
     }
     const float* rgb = bubbleDiffuse[colour];
     glColor4f(rgb[0], rgb[1], rgb[2], plumbLineAlpha);
-    const float fx = carryBubble.x, fz = carryBubble.z, w = plumbLineHalfWidth;
+    const float fx = game.carryBubble.x, fz = game.carryBubble.z, w = plumbLineHalfWidth;
     const float texCoords[4][2] = {};
     const float alongX[4][3] = {{fx - w, top, fz}, {fx + w, top, fz}, {slot.x + w, bottom, slot.z}, {slot.x - w, bottom, slot.z}};
     const float alongZ[4][3] = {{fx, top, fz - w}, {fx, top, fz + w}, {slot.x, bottom, slot.z + w}, {slot.x, bottom, slot.z - w}};
@@ -149,7 +150,7 @@ void drawClearMarks(const LandingSlot& slot)
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     for (int index : slot.cleared) {
-        const Wavorin::PyramidBubble& bubble = pyramid.bubbles[static_cast<std::size_t>(index)];
+        const Wavorin::PyramidBubble& bubble = game.pyramid.bubbles[static_cast<std::size_t>(index)];
         drawCage(bubble.x + pyramidSceneX, bubble.y, bubble.z);
     }
     if (slot.droppedBubbleCleared) drawCage(slot.x, slot.y, slot.z);
@@ -201,8 +202,8 @@ void sendKite(float x, float y, float dx, float dy, float size)
 // A small arrowhead in the free bubble's colour with a dark outline, in window pixels.
 void drawEdgeMarker()
 {
-    if (carryBubble.carried || carryBubble.radius <= 0.0f || !isColour(carryBubble.colour)) return;
-    const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z}, windowExtent.windowWidth,
+    if (game.carryBubble.carried || game.carryBubble.radius <= 0.0f || !isColour(game.carryBubble.colour)) return;
+    const EdgeMarker marker = edgeMarkerFor(game.camera, {game.carryBubble.x, game.carryBubble.y, game.carryBubble.z}, windowExtent.windowWidth,
                                             windowExtent.windowHeight, viewFieldOfView, edgeMarkerMargin);
     if (!marker.shown) return;
     const KeptState kept;
@@ -220,7 +221,7 @@ void drawEdgeMarker()
     glLoadIdentity();
     glColor3f(0.0f, 0.0f, 0.0f);
     sendKite(marker.x, marker.y, marker.directionX, marker.directionY, markerOutline * edgeMarkerSize);
-    const float* colour = bubbleDiffuse[carryBubble.colour];
+    const float* colour = bubbleDiffuse[game.carryBubble.colour];
     glColor3f(colour[0], colour[1], colour[2]);
     sendKite(marker.x, marker.y, marker.directionX, marker.directionY, edgeMarkerSize);
     glPopMatrix();
@@ -234,12 +235,12 @@ void drawAids()
 {
     // A marker or a burst is never picked, by the game's own pick or by GL's selection.
     if (framePicks()) return;
-    if (carryBubble.carried && carryBubble.radius > 0.0f && isColour(carryBubble.colour)) {
+    if (game.carryBubble.carried && game.carryBubble.radius > 0.0f && isColour(game.carryBubble.colour)) {
         const LandingSlot slot =
-            findLandingSlot(pyramid, carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour);
+            findLandingSlot(game.pyramid, game.carryBubble.x, game.carryBubble.y, game.carryBubble.z, game.carryBubble.colour);
         if (slot.lands) {
-            drawLandingGhost(slot, carryBubble.colour, carryBubble.radius);
-            drawPlumbLine(slot, carryBubble.colour, carryBubble.radius);
+            drawLandingGhost(slot, game.carryBubble.colour, game.carryBubble.radius);
+            drawPlumbLine(slot, game.carryBubble.colour, game.carryBubble.radius);
             drawClearMarks(slot);
         }
     }

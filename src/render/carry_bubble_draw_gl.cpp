@@ -2,17 +2,17 @@
 #include "render/bubble_draw.h"
 
 #include "game/carry_bubble.h"
-
+#include "game/game_state.h"
 #include "render/selection.h"
 
 #include <GL/gl.h>
 
 void drawCarriedBubble()
 {
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, carryBubble.diffuse);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, carryBubble.ambient);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, carryBubble.specular);
-    glTranslatef(carryBubble.x, carryBubble.y, carryBubble.z);
-    loadSelectionName(static_cast<unsigned>(carryBubble.selectionName));
-    drawBubbleSphere(carryBubble.radius);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, game.carryBubble.diffuse);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, game.carryBubble.ambient);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, game.carryBubble.specular);
+    glTranslatef(game.carryBubble.x, game.carryBubble.y, game.carryBubble.z);
+    loadSelectionName(static_cast<unsigned>(game.carryBubble.selectionName));
+    drawBubbleSphere(game.carryBubble.radius);
 }

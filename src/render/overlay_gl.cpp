@@ -4,6 +4,7 @@
 
 #include "core/frame_clock.h"
 #include "core/settings.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/session.h"
 #include "render/options_view.h"
@@ -101,7 +102,7 @@ bool shortRules(const GameRules& rules)
 OverlayContent currentContent()
 {
     OverlayContent content;
-    formatBubblesText(pyramid.countLiveBubbles());
+    formatBubblesText(game.pyramid.countLiveBubbles());
     content.bubbleLine = overlayState.bubblesText;
     if (settings.showFrameRate || settings.wireframe || settings.frustumCulling || settings.transparencyOff) {
         content.statusLines.emplace_back("Reefward");
@@ -113,19 +114,19 @@ OverlayContent currentContent()
         if (settings.frustumCulling) content.statusLines.emplace_back("-> View Frustum Culling an");
         if (settings.transparencyOff) content.statusLines.emplace_back("-> Transparenz aus");
     }
-    content.hint = session.seconds < controlsHintSeconds;
+    content.hint = game.session.seconds < controlsHintSeconds;
     content.dropMissCue = dropMissCueShown(frameTime.lastFrameTime);
     content.missCueText = missCueText();
     if (gameWon()) {
         char win[winLineCount][winLineSize];
-        formatWinLines(session, win);
+        formatWinLines(game.session, win);
         content.messages.insert(content.messages.end(), std::begin(win), std::end(win));
-        content.messages.insert(content.messages.end(), gameCourse.winNotes.begin(), gameCourse.winNotes.end());
-        if (!shortRules(pyramid.rules))
+        content.messages.insert(content.messages.end(), game.gameCourse.winNotes.begin(), game.gameCourse.winNotes.end());
+        if (!shortRules(game.pyramid.rules))
             content.messages.insert(content.messages.end(), std::begin(shorterGameHint), std::end(shorterGameHint));
     }
-    if (!gameCourse.keptGameNote.empty()) content.messages.push_back(gameCourse.keptGameNote);
-    if (gameCourse.askingNewGame) {
+    if (!game.gameCourse.keptGameNote.empty()) content.messages.push_back(game.gameCourse.keptGameNote);
+    if (game.gameCourse.askingNewGame) {
         content.messages.emplace_back(newGameQuestion);
         content.messages.insert(content.messages.end(), std::begin(shorterGameHint), std::end(shorterGameHint));
     }
@@ -209,7 +210,7 @@ void drawOverlay()
         const OverlayLayout layout = layOutOptions(windowExtent.windowWidth, windowExtent.windowHeight, optionsView.screen);
         for (const OverlayLine& line : layout.lines)
             addText(batch, line.text.c_str(), line.x, line.baselineY, line.colour, layout.size);
-    } else if (gameCourse.showControls && !drawingScreenshotFrame) {
+    } else if (game.gameCourse.showControls && !drawingScreenshotFrame) {
         // The controls alone over the dimmed picture: the other lines would run into the table.
         darkenScreen();
         addControls(batch);

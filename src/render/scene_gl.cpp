@@ -7,6 +7,7 @@
 #include "core/camera_pose.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "render/frustum.h"
 #include "render/materials.h"
@@ -58,8 +59,8 @@ void drawBubble()
 void drawPlayerFish(int causticsPass)
 {
     glPushMatrix();
-    glTranslatef(camera.centre.x, camera.centre.y, camera.centre.z);
-    glRotatef(0.5f * camera.heading, 0.0f, 1.0f, 0.0f);
+    glTranslatef(game.camera.centre.x, game.camera.centre.y, game.camera.centre.z);
+    glRotatef(0.5f * game.camera.heading, 0.0f, 1.0f, 0.0f);
     glColor3f(0.2f, 0.4f, 0.5f);
     loadSelectionName(fishSelectionName);
     // In the caustics pass the fish keeps the caustics texture instead of its skin.
@@ -113,7 +114,7 @@ void drawPyramidUnlessCulled(int causticsPass)
 {
     if (pyramidCulled()) return;
     glPushMatrix();
-    drawPyramid(pyramid, settings.transparencyOff, causticsPass);
+    drawPyramid(game.pyramid, settings.transparencyOff, causticsPass);
     glPopMatrix();
 }
 }  // namespace

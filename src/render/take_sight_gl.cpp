@@ -3,6 +3,7 @@
 
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "render/overlay.h"
 #include "render/selection.h"
 
@@ -25,13 +26,13 @@ bool bubbleOnScreen(float& x, float& y, float& radius)
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLdouble cx, cy, cz, ex, ey, ez;
-    if (gluProject(carryBubble.x, carryBubble.y, carryBubble.z, modelview, projection, viewport, &cx, &cy, &cz) !=
+    if (gluProject(game.carryBubble.x, game.carryBubble.y, game.carryBubble.z, modelview, projection, viewport, &cx, &cy, &cz) !=
             GL_TRUE ||
         cz <= 0.0 || cz >= 1.0)
         return false;
     // A point one radius off along the view's right: the first row of the view matrix.
-    const double r = carryBubble.radius;
-    if (gluProject(carryBubble.x + r * modelview[0], carryBubble.y + r * modelview[4], carryBubble.z + r * modelview[8],
+    const double r = game.carryBubble.radius;
+    if (gluProject(game.carryBubble.x + r * modelview[0], game.carryBubble.y + r * modelview[4], game.carryBubble.z + r * modelview[8],
                    modelview, projection, viewport, &ex, &ey, &ez) != GL_TRUE)
         return false;
     x = static_cast<float>(cx);

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "gl/gl_test_window.h"
 #include "render/frustum.h"
 #include "render/reflection.h"
@@ -68,9 +69,9 @@ inline void startEffectsFrame(Vec3f eye, Vec3f centre, Rgb clearColour = {0, 0, 
     showPictureFrame = true;
     frameTime.frameDelta = 0.0f;
 
-    camera.eye = eye;
-    camera.centre = centre;
-    camera.up = {0.0f, 1.0f, 0.0f};
+    game.camera.eye = eye;
+    game.camera.centre = centre;
+    game.camera.up = {0.0f, 1.0f, 0.0f};
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0.0f, 1.0f, 0.0f);
     setUpLight();
     extractFrustumPlanes();
@@ -85,8 +86,8 @@ inline void placeBubble(float x, float y, float z, float radius)
 {
     initCarryBubble(x, y, z);
     setBubbleColour(1);
-    carryBubble.radius = radius;
-    carryBubble.carried = false;
+    game.carryBubble.radius = radius;
+    game.carryBubble.carried = false;
 }
 
 struct FramePixels {

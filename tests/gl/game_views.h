@@ -10,6 +10,7 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/particles.h"
 #include "game/random.h"
 #include "gl/gl_test_window.h"
@@ -101,8 +102,8 @@ inline void cameraViewMatrix(GLdouble modelview[16])
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z, camera.up.x,
-              camera.up.y, camera.up.z);
+    gluLookAt(game.camera.eye.x, game.camera.eye.y, game.camera.eye.z, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z, game.camera.up.x,
+              game.camera.up.y, game.camera.up.z);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glPopMatrix();
 }
@@ -117,21 +118,21 @@ inline void loadGameForViews()
     }
     frameTime.frameDelta = 0.1f;
     for (int i = 0; i < 300; ++i)
-        for (ParticleSystem* emitter : {glowEmitter, redEmitter, smokeEmitter, bubbleEmitter}) updateParticles(*emitter);
+        for (ParticleSystem* emitter : {game.glowEmitter, game.redEmitter, game.smokeEmitter, game.bubbleEmitter}) updateParticles(*emitter);
 }
 
 // What the view tests change of the game's state, taken when made.
 struct SavedGameState {
-    Camera view = camera;
-    CarryBubble bubble = carryBubble;
+    Camera view = game.camera;
+    CarryBubble bubble = game.carryBubble;
     int (*clock)() = frameClock;
 };
 
 // The saved state back, exact drawing on, the toggles off and polygons filled.
 inline void restoreGameState(const SavedGameState& saved)
 {
-    camera = saved.view;
-    carryBubble = saved.bubble;
+    game.camera = saved.view;
+    game.carryBubble = saved.bubble;
     frameClock = saved.clock;
     exactDrawing = true;
     clearKeyTable();
@@ -150,18 +151,18 @@ inline CarryBubble setUpViews()
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     initCarryBubble(-2.0f, 0.0f, 0.0f);
     setBubbleColour(3);
-    return carryBubble;
+    return game.carryBubble;
 }
 
 // Everything a frame reads, as the view says; the clock and the random generator pinned.
 inline void prepareView(const ViewCase& view, bool exact, const CarryBubble& lyingBubble)
 {
     exactDrawing = exact;
-    camera = Camera{};
-    camera.eye = view.eye;
-    camera.centre = view.centre;
-    carryBubble = lyingBubble;
-    carryBubble.carried = view.carried;
+    game.camera = Camera{};
+    game.camera.eye = view.eye;
+    game.camera.centre = view.centre;
+    game.carryBubble = lyingBubble;
+    game.carryBubble.carried = view.carried;
     clearKeyTable();
     settings.frustumCulling = view.culling;
     settings.transparencyOff = view.transparencyOff;

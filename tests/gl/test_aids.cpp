@@ -3,6 +3,7 @@
 // back the state it changes, and is never picked.
 #include "app/picking.h"
 #include "game/burst.h"
+#include "game/game_state.h"
 #include "game/landing.h"
 #include "game/pyramid.h"
 #include "gl/game_views.h"
@@ -122,21 +123,21 @@ protected:
     void SetUp() override
     {
         saved = SavedGameState{};
-        savedBubbles = pyramid.bubbles;
+        savedBubbles = game.pyramid.bubbles;
         lyingBubble = setUpViews();
         clearBursts();
     }
     void TearDown() override
     {
         restoreGameState(saved);
-        pyramid.bubbles = savedBubbles;
+        game.pyramid.bubbles = savedBubbles;
         clearBursts();
     }
 
     void prepare(const AidCase& aid, bool exact, bool with)
     {
         prepareView(aid.view, exact, lyingBubble);
-        pyramid.bubbles = savedBubbles;
+        game.pyramid.bubbles = savedBubbles;
         clearBursts();
         (with ? aid.withAid : aid.withoutAid)();
     }
@@ -169,15 +170,15 @@ protected:
         // would clear with itself, as the carried bubble has the apex's colour.
         const auto carryOverTheApex = [apexColour] {
             setBubbleColour(apexColour);
-            carryBubble.carried = true;
+            game.carryBubble.carried = true;
         };
         const auto carryWithoutAColour = [apexColour] {
             setBubbleColour(apexColour);
-            carryBubble.carried = true;
-            carryBubble.colour = 0;  // no colour, no slot to show; drawn the same
+            game.carryBubble.carried = true;
+            game.carryBubble.colour = 0;  // no colour, no slot to show; drawn the same
         };
         const auto ghostBox = [apexColour] {
-            const LandingSlot slot = findLandingSlot(pyramid, camera.centre.x, camera.centre.y, camera.centre.z, apexColour);
+            const LandingSlot slot = findLandingSlot(game.pyramid, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z, apexColour);
             int x = 0, y = 0;
             EXPECT_TRUE(windowPointOf({slot.x, slot.y, slot.z}, x, y));
             // The cages of the group spread over the neighbouring bubbles.
@@ -185,7 +186,7 @@ protected:
         };
         // A burst half way through, in yellow, from the pyramid's front corner bubbles.
         const auto burstRunning = [] {
-            std::vector<Wavorin::PyramidBubble> before = pyramid.bubbles, after = pyramid.bubbles;
+            std::vector<Wavorin::PyramidBubble> before = game.pyramid.bubbles, after = game.pyramid.bubbles;
             for (std::size_t i : {0u, 1u, 10u}) after[i].colour = 0;
             burstWhereEmptied(before, after, 5, static_cast<float>(pinnedMilliseconds) - 0.5f * burstMilliseconds);
         };
@@ -196,15 +197,15 @@ protected:
         };
         // The free bubble behind the eye: the marker at the bottom edge.
         const auto bubbleBehind = [] {
-            carryBubble.x = 0.5f;
-            carryBubble.z = 12.0f;
+            game.carryBubble.x = 0.5f;
+            game.carryBubble.z = 12.0f;
         };
         const auto bubbleBehindWithoutAColour = [bubbleBehind] {
             bubbleBehind();
-            carryBubble.colour = 0;
+            game.carryBubble.colour = 0;
         };
         const auto markerBox = [] {
-            const EdgeMarker marker = edgeMarkerFor(camera, {carryBubble.x, carryBubble.y, carryBubble.z},
+            const EdgeMarker marker = edgeMarkerFor(game.camera, {game.carryBubble.x, game.carryBubble.y, game.carryBubble.z},
                                                     testWindowWidth, testWindowHeight, 60.0f, edgeMarkerMargin);
             EXPECT_TRUE(marker.shown);
             // The outlined arrowhead reaches one and a half times its size from its middle.
@@ -291,7 +292,7 @@ Projected projectedSphere(const Vec3f& centre, float radius)
     Projected projected;
     EXPECT_TRUE(windowPointOf(centre, projected.x, projected.y));
     // A point of the sphere's rim as seen from the eye: offset sideways, square to the view.
-    const Vec3f side = unit(cross(minus(camera.centre, camera.eye), camera.up));
+    const Vec3f side = unit(cross(minus(game.camera.centre, game.camera.eye), game.camera.up));
     int rimX = 0, rimY = 0;
     EXPECT_TRUE(windowPointOf(plus(centre, {radius * side.x, radius * side.y, radius * side.z}), rimX, rimY));
     projected.radius = static_cast<float>(std::hypot(rimX - projected.x, rimY - projected.y));
@@ -374,27 +375,27 @@ TEST_F(Aids, TheLandingAidShowsWhereTheDropRuleSays)
         SCOPED_TRACE(landing.name);
         const auto frame = [&](int colour) {
             prepareView(landing.view, true, lyingBubble);
-            pyramid.bubbles = savedBubbles;
-            for (Wavorin::PyramidBubble& bubble : pyramid.bubbles) bubble.colour = pyramidColour;
-            for (int index : clearedWithTheApex) pyramid.bubbles[static_cast<std::size_t>(index)].colour = carriedColour;
-            for (int index : landing.emptied) pyramid.bubbles[static_cast<std::size_t>(index)].colour = 0;
+            game.pyramid.bubbles = savedBubbles;
+            for (Wavorin::PyramidBubble& bubble : game.pyramid.bubbles) bubble.colour = pyramidColour;
+            for (int index : clearedWithTheApex) game.pyramid.bubbles[static_cast<std::size_t>(index)].colour = carriedColour;
+            for (int index : landing.emptied) game.pyramid.bubbles[static_cast<std::size_t>(index)].colour = 0;
             setBubbleColour(carriedColour);
-            carryBubble.carried = true;
-            carryBubble.colour = colour;  // 0: the same bubble drawn, no aid
+            game.carryBubble.carried = true;
+            game.carryBubble.colour = colour;  // 0: the same bubble drawn, no aid
             drawFrame();
             return pictureNow();
         };
         frame(0);
         const Picture without = frame(0);
         const Vec3f fish = landing.view.centre;
-        const float radius = carryBubble.radius;
-        const LandingSlot slot = findLandingSlot(pyramid, fish.x, fish.y, fish.z, carriedColour);
+        const float radius = game.carryBubble.radius;
+        const LandingSlot slot = findLandingSlot(game.pyramid, fish.x, fish.y, fish.z, carriedColour);
         ASSERT_TRUE(slot.lands);
         const Projected ghost = projectedSphere({slot.x, slot.y, slot.z}, radius);
         const Projected carried = projectedSphere(fish, radius);
         if (landing.behindBubbles) {
             // The scene stands nearer than the ghost's front all over the ghost's middle.
-            const Vec3f towardsEye = unit(minus(camera.eye, {slot.x, slot.y, slot.z}));
+            const Vec3f towardsEye = unit(minus(game.camera.eye, {slot.x, slot.y, slot.z}));
             int frontX = 0, frontY = 0;
             double front = 0.0;
             EXPECT_TRUE(windowPointOf(plus({slot.x, slot.y, slot.z}, {radius * towardsEye.x, radius * towardsEye.y,
@@ -428,7 +429,7 @@ TEST_F(Aids, TheLandingAidShowsWhereTheDropRuleSays)
         }
         std::vector<Projected> cages;
         for (int index : slot.cleared) {
-            const Wavorin::PyramidBubble& bubble = pyramid.bubbles[static_cast<std::size_t>(index)];
+            const Wavorin::PyramidBubble& bubble = game.pyramid.bubbles[static_cast<std::size_t>(index)];
             cages.push_back(projectedSphere({bubble.x + pyramidSceneX, bubble.y, bubble.z}, cageReach * radius));
         }
         int beside = 0;

@@ -1,6 +1,7 @@
 // The frame draws from the eye pulled in out of the bubbles, its frustum planes with it, while the
 // camera that movement and the pick use stays; in open water the frame's matrices are the camera's own.
 #include "app/drawn_eye.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "gl/game_views.h"
 #include "render/frustum.h"
@@ -54,7 +55,7 @@ protected:
 TEST_F(DrawnEye, AnEyeInABubbleIsDrawnPulledInAndOpenWaterAsTheCamera)
 {
     // A bottom bubble of the pyramid, scene coordinates.
-    const Wavorin::PyramidBubble& bottom = pyramid.bubbles.front();
+    const Wavorin::PyramidBubble& bottom = game.pyramid.bubbles.front();
     const Vec3f inBubble{bottom.x + pyramidSceneX, bottom.y, bottom.z};
     struct Case {
         const char* name;
@@ -71,20 +72,20 @@ TEST_F(DrawnEye, AnEyeInABubbleIsDrawnPulledInAndOpenWaterAsTheCamera)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepareView(c.view, true, lyingBubble);
-        const Camera before = camera;
+        const Camera before = game.camera;
         drawFrame();
         // Movement and the pick keep the camera's own eye.
-        EXPECT_EQ(camera.eye.x, before.eye.x);
-        EXPECT_EQ(camera.eye.z, before.eye.z);
+        EXPECT_EQ(game.camera.eye.x, before.eye.x);
+        EXPECT_EQ(game.camera.eye.z, before.eye.z);
         float frame[16], own[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, frame);
-        lookAtMatrix(camera.eye, camera, own);
+        lookAtMatrix(game.camera.eye, game.camera, own);
         EXPECT_EQ(sameMatrix(frame, own), !c.pulledIn);
         const DrawnView expected =
-            drawnView(camera, bubbleBalls(pyramid, carryBubble),
+            drawnView(game.camera, bubbleBalls(game.pyramid, game.carryBubble),
                       static_cast<float>(testWindowWidth) / static_cast<float>(testWindowHeight));
         float drawn[16];
-        lookAtMatrix(expected.eye, camera, drawn);
+        lookAtMatrix(expected.eye, game.camera, drawn);
         EXPECT_TRUE(sameMatrix(frame, drawn));
         EXPECT_NEAR(loadedNear(), expected.nearPlane, 1e-4f);
         if (c.pulledIn) {

@@ -8,6 +8,7 @@
 #include "assets/fish_animation.h"
 #include "game/bubble.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/random.h"
@@ -160,10 +161,10 @@ constexpr int modelviewAt = 3 + 6 * 4;
 
 bool drawnEyePulledIn()
 {
-    const Vec3f eye = drawnView(camera, bubbleBalls(pyramid, carryBubble),
+    const Vec3f eye = drawnView(game.camera, bubbleBalls(game.pyramid, game.carryBubble),
                                 static_cast<float>(testWindowWidth) / static_cast<float>(testWindowHeight))
                           .eye;
-    return eye.x != camera.eye.x || eye.y != camera.eye.y || eye.z != camera.eye.z;
+    return eye.x != game.camera.eye.x || eye.y != game.camera.eye.y || eye.z != game.camera.eye.z;
 }
 
 std::vector<double> cameraModelview()
@@ -228,7 +229,7 @@ protected:
     {
         saved = SavedGameState{};
         savedBoundScale = boundScale;
-        savedBubbles = pyramid.bubbles;
+        savedBubbles = game.pyramid.bubbles;
         lyingBubble = setUpViews();
     }
 
@@ -236,16 +237,16 @@ protected:
     {
         restoreGameState(saved);
         boundScale = savedBoundScale;
-        pyramid.bubbles = savedBubbles;
+        game.pyramid.bubbles = savedBubbles;
         conservativeShapes = true;
     }
 
     void prepare(const ExactView& view, bool exact)
     {
         prepareView(view.view, exact, lyingBubble);
-        pyramid.bubbles = savedBubbles;
-        for (std::size_t i = 0; i < pyramid.bubbles.size(); ++i) {
-            Wavorin::PyramidBubble& bubble = pyramid.bubbles[i];
+        game.pyramid.bubbles = savedBubbles;
+        for (std::size_t i = 0; i < game.pyramid.bubbles.size(); ++i) {
+            Wavorin::PyramidBubble& bubble = game.pyramid.bubbles[i];
             if ((view.pyramid == PyramidState::upperLevelsEmptied && bubble.y >= 2.0f) ||
                 (view.pyramid == PyramidState::partlyCleared && i % 3 == 0))
                 bubble.colour = 0;
@@ -313,12 +314,12 @@ protected:
     {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y, camera.centre.z,
-                  camera.up.x, camera.up.y, camera.up.z);
+        gluLookAt(game.camera.eye.x, game.camera.eye.y, game.camera.eye.z, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z,
+                  game.camera.up.x, game.camera.up.y, game.camera.up.z);
         std::vector<float> centres;
-        for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles)
+        for (const Wavorin::PyramidBubble& bubble : game.pyramid.bubbles)
             if (bubble.colour > 0) centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
-        const std::vector<bool>& hidden = hiddenBubbles(centres, pyramid.spacing * 0.5f);
+        const std::vector<bool>& hidden = hiddenBubbles(centres, game.pyramid.spacing * 0.5f);
         return static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
     }
 
@@ -392,8 +393,8 @@ TEST_F(ExactDrawing, EveryViewGivesTheSamePixelsStateAndHits)
 // each angle's exact frame and picks are the full frame's.
 TEST_F(ExactDrawing, TheOpeningTrapdoorGivesTheSamePixelsAndHitsAtEveryAngle)
 {
-    const std::vector<float> shut = pyramid.trapdoorMesh.vertices;
-    const int savedAngle = pyramid.trapdoorAngle;
+    const std::vector<float> shut = game.pyramid.trapdoorMesh.vertices;
+    const int savedAngle = game.pyramid.trapdoorAngle;
     const ExactView doorViews[] = {
         {{"the door from the open side, below the bubbles", {-2, -1, 4.5f}, {9.5f, -1.5f, 4.5f}}},
         {{"the door from a corner", {18, 3, 15}, {9.5f, -1, 4.5f}}},
@@ -402,8 +403,8 @@ TEST_F(ExactDrawing, TheOpeningTrapdoorGivesTheSamePixelsAndHitsAtEveryAngle)
         Frame shutFrame, openFrame;
         for (int angle : {0, 1, 2, 30, 31, 89, 90}) {
             SCOPED_TRACE(view.view.name + ", angle " + std::to_string(angle));
-            pyramid.trapdoorAngle = angle;
-            pyramid.stepTrapdoor();
+            game.pyramid.trapdoorAngle = angle;
+            game.pyramid.stepTrapdoor();
             // Drawn exactly first, then fully, then exactly again: the second exact frame must not
             // keep anything of the first.
             drawView(view, true);
@@ -418,8 +419,8 @@ TEST_F(ExactDrawing, TheOpeningTrapdoorGivesTheSamePixelsAndHitsAtEveryAngle)
         // The view sees the door swing.
         EXPECT_GT(differingPixels(shutFrame, openFrame), 1000) << view.view.name;
     }
-    pyramid.trapdoorMesh.vertices = shut;
-    pyramid.trapdoorAngle = savedAngle;
+    game.pyramid.trapdoorMesh.vertices = shut;
+    game.pyramid.trapdoorAngle = savedAngle;
 }
 
 // A pick works out its hit records without GL: it clears and draws nothing, so every pixel of the

@@ -3,6 +3,7 @@
 #include "app/frame.h"
 #include "assets/fish_animation.h"
 #include "core/frame_clock.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "gl/game_views.h"
 #include "platform/pointer.h"
@@ -17,13 +18,13 @@ protected:
     void SetUp() override
     {
         saved = SavedGameState{};
-        savedPyramid = pyramid;
+        savedPyramid = game.pyramid;
         lyingBubble = setUpViews();
     }
     void TearDown() override
     {
         restoreGameState(saved);
-        pyramid = savedPyramid;
+        game.pyramid = savedPyramid;
         restartFishAnimation();
         restartCaustics();
     }
@@ -38,8 +39,8 @@ protected:
         prepareView(view, true, lyingBubble);
         restartFishAnimation();
         restartCaustics();
-        pyramid.endSequence = true;
-        pyramid.trapdoorAngle = 0;
+        game.pyramid.endSequence = true;
+        game.pyramid.trapdoorAngle = 0;
         frameTime.frameDelta = 0.1f;
         focused = windowHasFocus();
         drawFrame();
@@ -57,7 +58,7 @@ TEST_F(FrameSteps, ThreeEndStepsAFrameNoneWhileThePyramidIsCulledAndTheAnimation
         SCOPED_TRACE(atPyramid);
         drawFrameLooking(atPyramid);
         if (!focused) GTEST_SKIP() << "the test window has no keyboard focus: the world stands still";
-        EXPECT_EQ(pyramid.trapdoorAngle, atPyramid ? 3 : 0);
+        EXPECT_EQ(game.pyramid.trapdoorAngle, atPyramid ? 3 : 0);
         // Two textured passes at 8 units a second by the previous frame's 0.1 s.
         EXPECT_FLOAT_EQ(fishAnimation.fishFrameTimer, 1.6f);
         // One caustics step at 10 units a second.

@@ -4,6 +4,7 @@
 
 #include "app/keytable.h"
 #include "core/frame_clock.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/session.h"
 #include "gl/gl_test_window.h"
@@ -109,7 +110,7 @@ Pixels referenceOverlay(const std::vector<std::string>& columnLines)
     startFrame();
     const OverlayTextSize size = overlayTextSizeFor(height);
     char bubbleLine[64];
-    std::snprintf(bubbleLine, sizeof bubbleLine, "Bubbles left: %d", pyramid.countLiveBubbles());
+    std::snprintf(bubbleLine, sizeof bubbleLine, "Bubbles left: %d", game.pyramid.countLiveBubbles());
     inOverlayProjection([&] {
         drawOverlayText(bubbleLine, width - size.margin - overlayTextWidth("Bubbles left: 000", size),
                         height - size.margin - inkBelow(size), bubbleLineColour);
@@ -126,7 +127,7 @@ Pixels referenceOverlay(const std::vector<std::string>& columnLines)
 // The frame's overlay with these toggles on, past the first seconds' controls hint.
 Pixels overlayWith(std::initializer_list<int> entries)
 {
-    session.seconds = controlsHintSeconds;
+    game.session.seconds = controlsHintSeconds;
     clearKeyTable();
     for (int entry : entries) toggleSpecialKey(entry);
     startFrame();
@@ -247,7 +248,7 @@ TEST(Overlay, TheFirstSecondsSayWhereTheControlsAre)
     const OverlayTextSize size = overlayTextSizeFor(height);
     for (const float seconds : {0.0f, controlsHintSeconds - 0.1f}) {
         startFrame();
-        session.seconds = seconds;
+        game.session.seconds = seconds;
         drawOverlay();
         const Pixels pixels = readPixels();
         referenceOverlay({});
@@ -264,19 +265,19 @@ TEST(Overlay, TheFirstSecondsSayWhereTheControlsAre)
 // Once the end sequence has freed the fish: the win, the drops and the time, and how to play again.
 TEST(Overlay, TheWinSaysWhatWasDoneAndHowToPlayAgain)
 {
-    const Pyramid saved = pyramid;
-    pyramid.clearPyramid();
-    while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
-    session.drops = 17;
-    session.playSeconds = 83.5f;
+    const Pyramid saved = game.pyramid;
+    game.pyramid.clearPyramid();
+    while (!game.pyramid.fishFreed()) game.pyramid.advanceEndSequence();
+    game.session.drops = 17;
+    game.session.playSeconds = 83.5f;
     const Pixels pixels = overlayWith({});
     referenceOverlay({});  // "Bubbles left: 0"
     // Under the default rules the win also says how to start a shorter game.
     drawMessageLines({"You freed the fish!", "17 drops in 1:23", "Press Enter or R to play again",
                       shorterGameHint[0], shorterGameHint[1]});
     EXPECT_EQ(pixels.rgb, readPixels().rgb);
-    pyramid = saved;
-    session = GameSession{};
+    game.pyramid = saved;
+    game.session = GameSession{};
     const auto isMessage = [](const unsigned char* p) { return near(p, messageColour); };
     EXPECT_GT(pixels.count(width / 4, height / 2, 3 * width / 4, height * 5 / 6, isMessage), 600);
 }
@@ -284,10 +285,10 @@ TEST(Overlay, TheWinSaysWhatWasDoneAndHowToPlayAgain)
 // Enter during a game: the question, how to make the next one shorter, above the pause's line.
 TEST(Overlay, TheQuestionStandsAboveThePause)
 {
-    gameCourse.askingNewGame = true;
+    game.gameCourse.askingNewGame = true;
     setPausedByKey(true, 0.0f);
     const Pixels pixels = overlayWith({});
-    gameCourse.askingNewGame = false;
+    game.gameCourse.askingNewGame = false;
     setPausedByKey(false, 0.0f);
     referenceOverlay({});
     drawMessageLines({newGameQuestion, shorterGameHint[0], shorterGameHint[1], pausedByKeyText});
@@ -299,12 +300,12 @@ TEST(Overlay, TheQuestionStandsAboveThePause)
 TEST(Overlay, TheControlsScreenListsEveryInputOverTheDimmedPicture)
 {
     startFrame(1.0f, 1.0f, 1.0f);
-    session.seconds = 0.0f;
-    gameCourse.showControls = true;
+    game.session.seconds = 0.0f;
+    game.gameCourse.showControls = true;
     drawOverlay();
     const Pixels pixels = readPixels();
-    gameCourse.showControls = false;
-    session = GameSession{};
+    game.gameCourse.showControls = false;
+    game.session = GameSession{};
     const unsigned char* corner = pixels.at(width - 1, height - 1);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(corner[c], 102, 2) << "the white picture dimmed to 40 %";
     EXPECT_EQ(pixels.count(0, 0, width, height, isBubbleLine), 0);

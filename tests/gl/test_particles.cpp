@@ -2,6 +2,7 @@
 // image and shrinking with distance, and plain points when the point-parameter entry points are missing.
 #include "game/particles.h"
 
+#include "game/game_state.h"
 #include "gl/effects_view.h"
 #include "platform/gl_proc.h"
 #include "render/particle_draw.h"
@@ -125,7 +126,7 @@ protected:
 
 TEST(ParticleSystems, CreatesTheFourEmittersWithTheirSettings)
 {
-    camera.centre = {1.0f, -2.0f, 3.0f};
+    game.camera.centre = {1.0f, -2.0f, 3.0f};
     createParticleSystems();
     GLfloat smooth[2] = {}, aliased[2] = {};
     glGetFloatv(GL_POINT_SIZE_RANGE, smooth);
@@ -140,10 +141,10 @@ TEST(ParticleSystems, CreatesTheFourEmittersWithTheirSettings)
         float spread;
     };
     const EmitterCase cases[] = {
-        {"glow", glowEmitter, 1000, 10, 0.07f, 4.0f, 50.0f, {-2, -3, -15}, {0, 7, 0}, {0, -1.4f, 0}, {0, 0, 0}, 0.8f},
-        {"red", redEmitter, 1000, 20, 0.07f, 1.7f, 50.0f, {22, -3, 15}, {0, 4, 0}, {0, -1.4f, 0}, {0, 0, 0}, 1.5f},
-        {"smoke", smokeEmitter, 3000, 17, 0.06f, 15.0f, 50.0f, {22, -3, 15}, {0, 3, 0}, {0, 0, 0}, {0, 2, 0}, 0.8f},
-        {"bubble", bubbleEmitter, 5, 2, 0.5f, 7.0f, 35.0f, {1, -2, 3}, {0, 4, 0}, {0, 0, 0}, {0, 3, 0}, 1.4f},
+        {"glow", game.glowEmitter, 1000, 10, 0.07f, 4.0f, 50.0f, {-2, -3, -15}, {0, 7, 0}, {0, -1.4f, 0}, {0, 0, 0}, 0.8f},
+        {"red", game.redEmitter, 1000, 20, 0.07f, 1.7f, 50.0f, {22, -3, 15}, {0, 4, 0}, {0, -1.4f, 0}, {0, 0, 0}, 1.5f},
+        {"smoke", game.smokeEmitter, 3000, 17, 0.06f, 15.0f, 50.0f, {22, -3, 15}, {0, 3, 0}, {0, 0, 0}, {0, 2, 0}, 0.8f},
+        {"bubble", game.bubbleEmitter, 5, 2, 0.5f, 7.0f, 35.0f, {1, -2, 3}, {0, 4, 0}, {0, 0, 0}, {0, 3, 0}, 1.4f},
     };
     auto sameVector = [](const float v[3], Vec3f expected) {
         return v[0] == expected.x && v[1] == expected.y && v[2] == expected.z;

@@ -4,6 +4,7 @@
 #include "app/keytable.h"
 #include "app/picking.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/particles.h"
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
@@ -69,26 +70,26 @@ TEST(Picking, OnlyTheBubbleWithinReachOfTheEyeIsTaken)
         {"the fish itself", {1, 5.0f}, false},
         {"scenery close by", {0, 3.0f}, false},
     };
-    const float savedRadius = carryBubble.radius;
-    carryBubble.radius = 0.5f;  // the lying bubble's size, as drawn
+    const float savedRadius = game.carryBubble.radius;
+    game.carryBubble.radius = 0.5f;  // the lying bubble's size, as drawn
     for (const PickCase& pickCase : cases) {
         SCOPED_TRACE(pickCase.name);
-        carryBubble.carried = false;
+        game.carryBubble.carried = false;
         int hits = 0;
         const std::string printed = pickSpheres({pickCase.sphere}, hits);
         EXPECT_EQ(hits, 1);
         EXPECT_EQ(printed.rfind("-> 1 hits\nNumber: 1, Min Z: -", 0), 0u) << printed;
         EXPECT_NE(printed.find("Name on stack: " + std::to_string(pickCase.sphere.name) + "\n"), std::string::npos);
         EXPECT_EQ(printed.find("----> TAKE IT ! \n") != std::string::npos, pickCase.taken) << printed;
-        EXPECT_EQ(carryBubble.carried, pickCase.taken);
+        EXPECT_EQ(game.carryBubble.carried, pickCase.taken);
     }
-    carryBubble.radius = savedRadius;
-    carryBubble.carried = false;
+    game.carryBubble.radius = savedRadius;
+    game.carryBubble.carried = false;
 }
 
 TEST(Picking, MoreRecordsThanTheBufferHoldsAreNotExamined)
 {
-    carryBubble.carried = false;
+    game.carryBubble.carried = false;
     int hits = 0;
     const std::string printed = pickSpheres(
         {{10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f}, {0, 6.0f}, {10, 6.0f},
@@ -96,7 +97,7 @@ TEST(Picking, MoreRecordsThanTheBufferHoldsAreNotExamined)
         hits);
     EXPECT_EQ(hits, -1);
     EXPECT_EQ(printed, "-> -1 hits\n");
-    EXPECT_FALSE(carryBubble.carried);
+    EXPECT_FALSE(game.carryBubble.carried);
 }
 
 // The colour the window shows at (x, y) from the bottom left, as the X server holds it.
@@ -116,22 +117,22 @@ class PickAtTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedBubble = carryBubble;
-        savedCamera = camera;
+        savedBubble = game.carryBubble;
+        savedCamera = game.camera;
         clearKeyTable();
         onReshape(testWindowWidth, testWindowHeight);
-        if (glowEmitter == nullptr) createParticleSystems();
-        camera = Camera{};
-        camera.eye = {0.0f, 0.0f, 5.0f};
-        camera.centre = {0.0f, 0.0f, 0.0f};
+        if (game.glowEmitter == nullptr) createParticleSystems();
+        game.camera = Camera{};
+        game.camera.eye = {0.0f, 0.0f, 5.0f};
+        game.camera.centre = {0.0f, 0.0f, 0.0f};
         warpPointer(centreX, centreY);  // no mouse-look turn during the pick
         initCarryBubble(0.0f, 0.0f, 0.0f);
         setBubbleColour(2);
     }
     void TearDown() override
     {
-        carryBubble = savedBubble;
-        camera = savedCamera;
+        game.carryBubble = savedBubble;
+        game.camera = savedCamera;
     }
 
     std::string pickCentre()
@@ -173,18 +174,18 @@ protected:
 
 TEST_F(PickAtTest, ABubbleJustBeyondTheFishIsTaken)
 {
-    carryBubble.z = -1.5f;
+    game.carryBubble.z = -1.5f;
     const std::string printed = pickCentre();
     EXPECT_NE(printed.find("Name on stack: 10\n----> TAKE IT ! \n"), std::string::npos) << printed;
-    EXPECT_TRUE(carryBubble.carried);
+    EXPECT_TRUE(game.carryBubble.carried);
 }
 
 TEST_F(PickAtTest, ABubbleEightUnitsFromTheEyeIsListedButNotTaken)
 {
-    carryBubble.z = -3.0f;
+    game.carryBubble.z = -3.0f;
     const std::string printed = pickCentre();
     EXPECT_NE(printed.find("Name on stack: 10\n"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("TAKE IT"), std::string::npos) << printed;
-    EXPECT_FALSE(carryBubble.carried);
+    EXPECT_FALSE(game.carryBubble.carried);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "gl/gl_test_window.h"
 #include "render/frustum.h"
@@ -62,20 +63,20 @@ protected:
         savedFishIndex = fishAnimation.fishFrameIndex;
         savedFishTimer = fishAnimation.fishFrameTimer;
         fishAnimation.fishFrameIndex = 0;
-        savedBubbles = pyramid.bubbles;
-        savedTrapdoor = pyramid.trapdoorMesh;
-        savedCagedFish = pyramid.cagedFishMesh;
-        savedEndSequence = pyramid.endSequence;
-        pyramid.bubbles.clear();
-        pyramid.trapdoorMesh = markerMesh();
-        pyramid.cagedFishMesh = Wavorin::ObjStruct();
-        pyramid.endSequence = false;
-        savedBubble = carryBubble;
-        carryBubble.carried = false;
-        carryBubble.radius = 0.5f;
-        carryBubble.x = 0.0f;
-        carryBubble.y = 50.0f;
-        carryBubble.z = 0.0f;
+        savedBubbles = game.pyramid.bubbles;
+        savedTrapdoor = game.pyramid.trapdoorMesh;
+        savedCagedFish = game.pyramid.cagedFishMesh;
+        savedEndSequence = game.pyramid.endSequence;
+        game.pyramid.bubbles.clear();
+        game.pyramid.trapdoorMesh = markerMesh();
+        game.pyramid.cagedFishMesh = Wavorin::ObjStruct();
+        game.pyramid.endSequence = false;
+        savedBubble = game.carryBubble;
+        game.carryBubble.carried = false;
+        game.carryBubble.radius = 0.5f;
+        game.carryBubble.x = 0.0f;
+        game.carryBubble.y = 50.0f;
+        game.carryBubble.z = 0.0f;
         savedPlanes = frustumPlanes;
         std::memcpy(savedTextures, sceneTextures, sizeof sceneTextures);
         glGenTextures(sceneTextureCount, sceneTextures);
@@ -87,8 +88,8 @@ protected:
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
         }
 
-        camera = Camera{};
-        camera.centre = fishPlace;
+        game.camera = Camera{};
+        game.camera.centre = fishPlace;
         clearKeyTable();
         showPictureFrame = true;
         frameTime.frameDelta = 0.0f;
@@ -105,11 +106,11 @@ protected:
         fishFrames = savedFishFrames;
         fishAnimation.fishFrameIndex = savedFishIndex;
         fishAnimation.fishFrameTimer = savedFishTimer;
-        pyramid.bubbles = savedBubbles;
-        pyramid.trapdoorMesh = savedTrapdoor;
-        pyramid.cagedFishMesh = savedCagedFish;
-        pyramid.endSequence = savedEndSequence;
-        carryBubble = savedBubble;
+        game.pyramid.bubbles = savedBubbles;
+        game.pyramid.trapdoorMesh = savedTrapdoor;
+        game.pyramid.cagedFishMesh = savedCagedFish;
+        game.pyramid.endSequence = savedEndSequence;
+        game.carryBubble = savedBubble;
         frustumPlanes = savedPlanes;
         glDeleteTextures(sceneTextureCount, sceneTextures);
         std::memcpy(sceneTextures, savedTextures, sizeof sceneTextures);
@@ -275,12 +276,12 @@ TEST_F(ScenePass, NoPassStepsTheFishAnimation)
 
 TEST_F(ScenePass, CarriedBubbleIsDrawnAtTheFish)
 {
-    carryBubble.carried = true;
+    game.carryBubble.carried = true;
     keepCarriedBubbleAtFish();
     drawnTriangles(0);
-    EXPECT_EQ(carryBubble.x, fishPlace.x);
-    EXPECT_EQ(carryBubble.y, fishPlace.y);
-    EXPECT_EQ(carryBubble.z, fishPlace.z);
+    EXPECT_EQ(game.carryBubble.x, fishPlace.x);
+    EXPECT_EQ(game.carryBubble.y, fishPlace.y);
+    EXPECT_EQ(game.carryBubble.z, fishPlace.z);
 }
 
 TEST_F(ScenePass, TerrainTexturesFromItsObjectPlanesOnlyInTexturedPasses)

@@ -3,6 +3,7 @@
 // works only on llvmpipe, so it serves as the oracle there alone.
 #include "app/picking.h"
 #include "game/bubble.h"
+#include "game/game_state.h"
 #include "gl/game_views.h"
 #include "gl/selection_oracle.h"
 #include "render/bubble_draw.h"
@@ -92,9 +93,9 @@ protected:
         // The camera as the frame leaves it, which the pick frame will take again.
         prepareView(view, true, lyingBubble);
         drawFrame();
-        const Vec3f bubble{carryBubble.x, carryBubble.y, carryBubble.z};
+        const Vec3f bubble{game.carryBubble.x, game.carryBubble.y, game.carryBubble.z};
         std::vector<Vec3f> targets = {bubble, {bubble.x, -(bubble.y + 5.0f), bubble.z}};
-        for (const ParticleSystem* emitter : {glowEmitter, redEmitter, smokeEmitter, bubbleEmitter}) {
+        for (const ParticleSystem* emitter : {game.glowEmitter, game.redEmitter, game.smokeEmitter, game.bubbleEmitter}) {
             for (const Particle* particle = emitter->activeList; particle != nullptr; particle = particle->next) {
                 int x = 0, y = 0;
                 if (pickPointOf({particle->position[0], particle->position[1], particle->position[2]}, x, y)) {

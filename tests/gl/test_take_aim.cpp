@@ -2,6 +2,7 @@
 // selection mode (the oracle on llvmpipe), over views near and far of the lying bubble and its mirror image.
 #include "app/picking.h"
 #include "app/take_aim.h"
+#include "game/game_state.h"
 #include "gl/game_views.h"
 #include "gl/selection_oracle.h"
 
@@ -73,10 +74,10 @@ TEST_F(TakeAimAgainstPick, AgreesWithThePickInEveryView)
     for (const ViewCase& view : viewsAroundTheBubble(bubble)) {
         SCOPED_TRACE(view.name);
         prepareView(view, true, lyingBubble);
-        const PickView pickView{camera, testWindowWidth, testWindowHeight, view.wireframe};
-        const TakeAim aim = takeAimOf(pickView, carryBubble);
-        const Records game = gameSelection(testWindowWidth / 2, testWindowHeight / 2, drawFrame);
-        EXPECT_EQ(aim == TakeAim::takes, recordsTake(game));
+        const PickView pickView{game.camera, testWindowWidth, testWindowHeight, view.wireframe};
+        const TakeAim aim = takeAimOf(pickView, game.carryBubble);
+        const Records gamePick = gameSelection(testWindowWidth / 2, testWindowHeight / 2, drawFrame);
+        EXPECT_EQ(aim == TakeAim::takes, recordsTake(gamePick));
         if (oracle) {
             prepareView(view, false, lyingBubble);
             EXPECT_EQ(aim == TakeAim::takes, recordsTake(glSelection(testWindowWidth / 2, testWindowHeight / 2, drawFrame)));

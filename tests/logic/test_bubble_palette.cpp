@@ -3,6 +3,7 @@
 // severity 1) and normal vision, where the original one does not; and choosing the palette in use.
 #include "game/bubble.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -200,16 +201,16 @@ TEST(BubblePalette, BothPalettesAreOpaqueAndGlowAsTheOriginalDoes)
 TEST(BubblePalette, ThePaletteInUseColoursTheFreeBubble)
 {
     EXPECT_EQ(bubbleDiffuse, originalBubbleColours.diffuse) << "the original palette is the default";
-    const CarryBubble saved = carryBubble;
+    const CarryBubble saved = game.carryBubble;
     for (BubblePalette palette : {BubblePalette::colourBlind, BubblePalette::original}) {
         useBubblePalette(palette);
         const BubblePaletteColours& expected =
             palette == BubblePalette::colourBlind ? colourBlindBubbleColours : originalBubbleColours;
         for (int type = 1; type <= bubbleColourCount; ++type) {
             setBubbleColour(type);
-            EXPECT_TRUE(std::equal(carryBubble.diffuse, carryBubble.diffuse + 4, expected.diffuse[type])) << type;
-            EXPECT_TRUE(std::equal(carryBubble.ambient, carryBubble.ambient + 4, expected.ambient[type])) << type;
+            EXPECT_TRUE(std::equal(game.carryBubble.diffuse, game.carryBubble.diffuse + 4, expected.diffuse[type])) << type;
+            EXPECT_TRUE(std::equal(game.carryBubble.ambient, game.carryBubble.ambient + 4, expected.ambient[type])) << type;
         }
     }
-    carryBubble = saved;
+    game.carryBubble = saved;
 }

@@ -6,6 +6,7 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 
 #include <gtest/gtest.h>
@@ -24,31 +25,31 @@ class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedBubble = carryBubble;
-        savedPyramid = pyramid;
-        camera = Camera{};
+        savedBubble = game.carryBubble;
+        savedPyramid = game.pyramid;
+        game.camera = Camera{};
         clearKeyTable();
         frameTime.frameDelta = 0.5f;
         windowExtent.windowWidth = screenWidth;
         windowExtent.windowHeight = screenHeight;
         // Far from every probe unless a test puts it in the way.
-        carryBubble.x = carryBubble.y = carryBubble.z = 100.0f;
-        pyramid.standingLevels = pyramidLevels;
+        game.carryBubble.x = game.carryBubble.y = game.carryBubble.z = 100.0f;
+        game.pyramid.standingLevels = pyramidLevels;
         settings = Settings{};
     }
     void TearDown() override
     {
         settings = Settings{};
-        carryBubble = savedBubble;
-        pyramid = savedPyramid;
+        game.carryBubble = savedBubble;
+        game.pyramid = savedPyramid;
         clearKeyTable();
         frameTime.frameDelta = 0.0f;
     }
 
     static void place(Vec3f eye, Vec3f centre)
     {
-        camera.eye = eye;
-        camera.centre = centre;
+        game.camera.eye = eye;
+        game.camera.centre = centre;
     }
     static void hold(std::initializer_list<unsigned char> keys)
     {
@@ -56,8 +57,8 @@ protected:
     }
     static bool moved(const Camera& before)
     {
-        return std::memcmp(&before.centre, &camera.centre, sizeof(Vec3f)) != 0 ||
-               std::memcmp(&before.eye, &camera.eye, sizeof(Vec3f)) != 0;
+        return std::memcmp(&before.centre, &game.camera.centre, sizeof(Vec3f)) != 0 ||
+               std::memcmp(&before.eye, &game.camera.eye, sizeof(Vec3f)) != 0;
     }
 
     CarryBubble savedBubble;
@@ -71,12 +72,12 @@ TEST_F(CameraTest, MouseAtRestChangesNothing)
     };
     // Odd sizes halve in integers, so the centre pixel of a 1281 x 721 window is still (640, 360).
     for (const Case& c : {Case{1280, 720}, Case{1281, 721}, Case{640, 480}}) {
-        camera = Camera{};
+        game.camera = Camera{};
         windowExtent.windowWidth = c.width;
         windowExtent.windowHeight = c.height;
         turnByCursorOffset(c.width / 2, c.height / 2);
         EXPECT_FALSE(moved(Camera{})) << c.width << "x" << c.height;
-        EXPECT_EQ(camera.heading, 0.0f);
+        EXPECT_EQ(game.camera.heading, 0.0f);
     }
 }
 
@@ -84,11 +85,11 @@ TEST_F(CameraTest, ThousandPixelsRightTurnsOneRadianRight)
 {
     turnByCursorOffset(screenWidth / 2 + 1000, screenHeight / 2);
     // The eye swings from +z towards -x, so the view turns right.
-    EXPECT_NEAR(camera.eye.x, -5.0f * std::sin(1.0f), 1e-5);
-    EXPECT_NEAR(camera.eye.z, 5.0f * std::cos(1.0f), 1e-5);
-    EXPECT_EQ(camera.eye.y, 0.0f);
+    EXPECT_NEAR(game.camera.eye.x, -5.0f * std::sin(1.0f), 1e-5);
+    EXPECT_NEAR(game.camera.eye.z, 5.0f * std::cos(1.0f), 1e-5);
+    EXPECT_EQ(game.camera.eye.y, 0.0f);
     // 360 / 3.14, not 360 / pi (114.59).
-    EXPECT_NEAR(camera.heading, -114.65f, 0.005f);
+    EXPECT_NEAR(game.camera.heading, -114.65f, 0.005f);
 }
 
 // The cameras of the four quarter-turn headings, reached by turning from the start as the mouse
@@ -97,11 +98,11 @@ std::vector<Camera> quarterTurnCameras(Vec3f fish, float eyeHeight)
 {
     std::vector<Camera> cameras;
     for (int quarter = 0; quarter < 4; ++quarter) {
-        camera = Camera{};
-        camera.eye = {fish.x, fish.y + eyeHeight, fish.z + 5.0f};
-        camera.centre = fish;
+        game.camera = Camera{};
+        game.camera.eye = {fish.x, fish.y + eyeHeight, fish.z + 5.0f};
+        game.camera.centre = fish;
         orbitEye(static_cast<float>(quarter) * 1.5707964f);
-        cameras.push_back(camera);
+        cameras.push_back(game.camera);
     }
     return cameras;
 }
@@ -124,15 +125,15 @@ TEST_F(CameraTest, TheSameMouseMoveTiltsTheSameWayAtEveryHeading)
         float heightAtStart = 0.0f;
         const std::vector<Camera> cameras = quarterTurnCameras(c.fish, c.eyeHeight);
         for (std::size_t quarter = 0; quarter < cameras.size(); ++quarter) {
-            camera = cameras[quarter];
+            game.camera = cameras[quarter];
             turnByCursorOffset(screenWidth / 2, screenHeight / 2 + c.mouseDy);
-            const float height = camera.eye.y - camera.centre.y;
+            const float height = game.camera.eye.y - game.camera.centre.y;
             if (quarter == 0) heightAtStart = height;
             EXPECT_NEAR(height, heightAtStart, 1e-5) << c.what << ", heading " << quarter << " quarter turns";
             // The tilt moves the eye up or down only, so its horizontal distance stays 5.
-            EXPECT_EQ(camera.eye.x, cameras[quarter].eye.x) << c.what;
-            EXPECT_EQ(camera.eye.z, cameras[quarter].eye.z) << c.what;
-            EXPECT_EQ(std::memcmp(&camera.centre, &cameras[quarter].centre, sizeof(Vec3f)), 0) << c.what;
+            EXPECT_EQ(game.camera.eye.x, cameras[quarter].eye.x) << c.what;
+            EXPECT_EQ(game.camera.eye.z, cameras[quarter].eye.z) << c.what;
+            EXPECT_EQ(std::memcmp(&game.camera.centre, &cameras[quarter].centre, sizeof(Vec3f)), 0) << c.what;
         }
         // Mouse up raises the eye, so the view looks down; mouse down the other way. 0.001 rad a pixel.
         const float angle = -0.001f * static_cast<float>(c.mouseDy);
@@ -148,7 +149,7 @@ TEST_F(CameraTest, AtTheStartHeadingTheTiltIsTheRotationAboutTheXAxisAsBefore)
             place({0.0f, eyeHeight, 5.0f}, {0.0f, 0.0f, 0.0f});
             tiltEye(angle);
             // The y row of the rotation about the world x axis through the fish.
-            EXPECT_EQ(camera.eye.y, std::cos(angle) * eyeHeight - std::sin(angle) * 5.0f) << eyeHeight << " " << angle;
+            EXPECT_EQ(game.camera.eye.y, std::cos(angle) * eyeHeight - std::sin(angle) * 5.0f) << eyeHeight << " " << angle;
         }
     }
 }
@@ -167,9 +168,9 @@ TEST_F(CameraTest, TiltBeyondTwoAndAHalfIsTakenBackAtEveryHeading)
     for (const Case& c : cases) {
         const std::vector<Camera> cameras = quarterTurnCameras({1.0f, 0.5f, 2.0f}, c.eyeHeight);
         for (std::size_t quarter = 0; quarter < cameras.size(); ++quarter) {
-            camera = cameras[quarter];
+            game.camera = cameras[quarter];
             turnByCursorOffset(screenWidth / 2, screenHeight / 2 + c.mouseDy);
-            const float height = camera.eye.y - camera.centre.y;
+            const float height = game.camera.eye.y - game.camera.centre.y;
             EXPECT_LE(std::fabs(height), 2.5f) << c.what << ", heading " << quarter << " quarter turns";
             // The counter-tilt overshoots the start a little rather than stopping at the limit.
             EXPECT_LT(std::fabs(height), std::fabs(c.eyeHeight)) << c.what << ", heading " << quarter;
@@ -194,19 +195,19 @@ TEST_F(CameraTest, SensitivityScalesBothAnglesAndInversionFlipsOnlyTheTilt)
         {"inverted, pointer down", 1.0f, true, -300, -100, -0.3f, 0.1f},
     };
     for (const Case& c : cases) {
-        camera = Camera{};
+        game.camera = Camera{};
         settings.mouseSensitivity = c.sensitivity;
         settings.invertVerticalLook = c.inverted;
         turnByCursorOffset(screenWidth / 2 + c.right, screenHeight / 2 - c.up);
-        EXPECT_NEAR(camera.eye.x, -5.0f * std::sin(c.turn), 1e-5) << c.what;
-        EXPECT_NEAR(camera.eye.y, 5.0f * std::sin(c.tilt), 1e-5) << c.what;
+        EXPECT_NEAR(game.camera.eye.x, -5.0f * std::sin(c.turn), 1e-5) << c.what;
+        EXPECT_NEAR(game.camera.eye.y, 5.0f * std::sin(c.tilt), 1e-5) << c.what;
     }
     // Taken back the same way round: inverted, a pointer moved down far lifts the eye past the limit.
-    camera = Camera{};
-    camera.eye.y = 2.4f;
+    game.camera = Camera{};
+    game.camera.eye.y = 2.4f;
     settings.invertVerticalLook = true;
     turnByCursorOffset(screenWidth / 2, screenHeight / 2 + 100);
-    EXPECT_LT(camera.eye.y, 2.4f);
+    EXPECT_LT(game.camera.eye.y, 2.4f);
 }
 
 TEST_F(CameraTest, TurnKeysTurnAndCancelTogether)
@@ -222,16 +223,16 @@ TEST_F(CameraTest, TurnKeysTurnAndCancelTogether)
         {"a and d cancel", {'a', 'd'}, 0},
     };
     for (const Case& c : cases) {
-        camera = Camera{};
+        game.camera = Camera{};
         clearKeyTable();
         hold(c.keys);
         updateMovement();
         if (c.expectedSide == 0) {
-            EXPECT_NEAR(camera.eye.x, 0.0f, 1e-6) << c.what;
-            EXPECT_NEAR(camera.heading, 0.0f, 1e-4) << c.what;
+            EXPECT_NEAR(game.camera.eye.x, 0.0f, 1e-6) << c.what;
+            EXPECT_NEAR(game.camera.heading, 0.0f, 1e-4) << c.what;
         } else {
-            EXPECT_NEAR(camera.eye.x, c.expectedSide * 5.0f * std::sin(0.2f), 1e-5) << c.what;
-            EXPECT_EQ(camera.heading > 0.0f, c.expectedSide > 0) << c.what;
+            EXPECT_NEAR(game.camera.eye.x, c.expectedSide * 5.0f * std::sin(0.2f), 1e-5) << c.what;
+            EXPECT_EQ(game.camera.heading > 0.0f, c.expectedSide > 0) << c.what;
         }
     }
 }
@@ -253,16 +254,16 @@ TEST_F(CameraTest, SwimmingIsRefusedWhenTheBubbleIsInTheWay)
         {"s with the bubble ahead", 's', -1.0f, true},
     };
     for (const Case& c : cases) {
-        camera = Camera{};
+        game.camera = Camera{};
         clearKeyTable();
-        carryBubble.x = 0.0f;
-        carryBubble.y = 0.0f;
-        carryBubble.z = c.bubbleZ;
+        game.carryBubble.x = 0.0f;
+        game.carryBubble.y = 0.0f;
+        game.carryBubble.z = c.bubbleZ;
         hold({c.key});
         updateMovement();
         EXPECT_EQ(moved(Camera{}), c.moves) << c.what;
         if (c.moves) {
-            EXPECT_NEAR(camera.centre.z, c.key == 'w' ? -1.0f : 1.0f, 1e-6) << c.what;
+            EXPECT_NEAR(game.camera.centre.z, c.key == 'w' ? -1.0f : 1.0f, 1e-6) << c.what;
         }
     }
 }
@@ -287,9 +288,9 @@ TEST_F(CameraTest, PyramidLevelsStopTheProbe)
     for (const Case& c : cases) {
         const Vec3f centre{c.probe.x, c.probe.y, c.probe.z + 1.0f};
         place({centre.x, centre.y, centre.z + 5.0f}, centre);
-        const Camera before = camera;
+        const Camera before = game.camera;
         clearKeyTable();
-        pyramid.standingLevels = c.standingLevels;
+        game.pyramid.standingLevels = c.standingLevels;
         hold({'w'});
         updateMovement();
         EXPECT_EQ(moved(before), c.moves) << c.what;
@@ -313,31 +314,31 @@ TEST_F(CameraTest, BelowTheFloorTheFishSwimsLevel)
         clearKeyTable();
         hold({'w'});
         updateMovement();
-        EXPECT_NEAR(camera.centre.z, -1.0f, 1e-6) << c.what;
-        EXPECT_EQ(camera.centre.y != 0.0f, c.rises) << c.what;
-        EXPECT_EQ(camera.eye.y != c.eyeY, c.rises) << c.what;
+        EXPECT_NEAR(game.camera.centre.z, -1.0f, 1e-6) << c.what;
+        EXPECT_EQ(game.camera.centre.y != 0.0f, c.rises) << c.what;
+        EXPECT_EQ(game.camera.eye.y != c.eyeY, c.rises) << c.what;
     }
 }
 
 TEST_F(CameraTest, XMakesTheBubbleVanishAndClearsThePyramid)
 {
-    carryBubble.radius = 0.5f;
+    game.carryBubble.radius = 0.5f;
     hold({'x'});
     updateMovement();
     updateMovement();
-    EXPECT_EQ(carryBubble.radius, 0.0f);
-    EXPECT_TRUE(pyramid.cleared);
-    EXPECT_TRUE(pyramid.endSequence);
-    EXPECT_EQ(pyramid.countLiveBubbles(), 0);
-    EXPECT_EQ(pyramid.standingLevels, 0);
+    EXPECT_EQ(game.carryBubble.radius, 0.0f);
+    EXPECT_TRUE(game.pyramid.cleared);
+    EXPECT_TRUE(game.pyramid.endSequence);
+    EXPECT_EQ(game.pyramid.countLiveBubbles(), 0);
+    EXPECT_EQ(game.pyramid.standingLevels, 0);
     EXPECT_FALSE(moved(Camera{}));
-    EXPECT_FALSE(carryBubble.carried);
+    EXPECT_FALSE(game.carryBubble.carried);
 
     // Where the bottom level stood the fish now swims freely.
     clearKeyTable();
     place({5.0f, 0.0f, 15.5f}, {5.0f, 0.0f, 10.5f});
     hold({'w'});
-    const Camera before = camera;
+    const Camera before = game.camera;
     updateMovement();
     EXPECT_TRUE(moved(before));
 }
@@ -346,13 +347,13 @@ TEST_F(CameraTest, XMakesTheBubbleVanishAndClearsThePyramid)
 // click picks rather than drops, and the gone bubble cannot be taken again to drop on the empty pyramid.
 TEST_F(CameraTest, XWhileCarryingLetsTheBubbleGo)
 {
-    carryBubble.radius = 0.5f;
-    carryBubble.carried = true;
+    game.carryBubble.radius = 0.5f;
+    game.carryBubble.carried = true;
     hold({'x'});
     updateMovement();
     clearKeyTable();
-    EXPECT_EQ(carryBubble.radius, 0.0f);
-    EXPECT_FALSE(carryBubble.carried);
+    EXPECT_EQ(game.carryBubble.radius, 0.0f);
+    EXPECT_FALSE(game.carryBubble.carried);
     // A pick frame with the gone bubble right before the eye.
     std::vector<std::uint32_t> hits(selectionBufferWords, 0u);
     hits[0] = 1;
@@ -361,16 +362,16 @@ TEST_F(CameraTest, XWhileCarryingLetsTheBubbleGo)
     ::testing::internal::CaptureStdout();
     processHits(1, hits.data());
     ::testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(carryBubble.carried);
-    EXPECT_EQ(pyramid.countLiveBubbles(), 0);
+    EXPECT_FALSE(game.carryBubble.carried);
+    EXPECT_EQ(game.pyramid.countLiveBubbles(), 0);
 }
 
 // The fish at (9, 0, startZ) facing -z, towards the pyramid's bottom level whose box ends at z 9.5.
 void swimTowardsPyramid(float startZ, float delta, int frames)
 {
-    camera = Camera{};
-    camera.eye = {9.0f, 0.0f, startZ + 5.0f};
-    camera.centre = {9.0f, 0.0f, startZ};
+    game.camera = Camera{};
+    game.camera.eye = {9.0f, 0.0f, startZ + 5.0f};
+    game.camera.centre = {9.0f, 0.0f, startZ};
     clearKeyTable();
     KeyTable['w'] = 1;
     frameTime.frameDelta = delta;
@@ -380,28 +381,28 @@ void swimTowardsPyramid(float startZ, float delta, int frames)
 TEST_F(CameraTest, ALongFrameStopsAtTheLevelBoxesAsShortFramesDo)
 {
     swimTowardsPyramid(15.0f, 0.01f, 400);  // a fast machine: four seconds in short frames
-    const float shortFramesStop = camera.centre.z;
+    const float shortFramesStop = game.camera.centre.z;
     swimTowardsPyramid(15.0f, 4.0f, 1);     // one slow frame of four seconds: eight units at once
-    const float longFrameStop = camera.centre.z;
+    const float longFrameStop = game.camera.centre.z;
 
     EXPECT_GT(shortFramesStop, 9.5f);
     EXPECT_GT(longFrameStop, 9.5f) << "the fish ended inside the bottom level";
     EXPECT_NEAR(longFrameStop, shortFramesStop, 1.0f);
-    EXPECT_FLOAT_EQ(camera.eye.z - camera.centre.z, 5.0f);
+    EXPECT_FLOAT_EQ(game.camera.eye.z - game.camera.centre.z, 5.0f);
 
     // Not stuck: it can back away, and swimming on is still refused.
     clearKeyTable();
     KeyTable['s'] = 1;
     frameTime.frameDelta = 0.5f;
     updateMovement();
-    EXPECT_GT(camera.centre.z, longFrameStop);
-    const Camera backedOff = camera;
+    EXPECT_GT(game.camera.centre.z, longFrameStop);
+    const Camera backedOff = game.camera;
     clearKeyTable();
     KeyTable['w'] = 1;
     frameTime.frameDelta = 4.0f;
     updateMovement();
-    EXPECT_GT(camera.centre.z, 9.5f);
-    EXPECT_LT(camera.centre.z, backedOff.centre.z);
+    EXPECT_GT(game.camera.centre.z, 9.5f);
+    EXPECT_LT(game.camera.centre.z, backedOff.centre.z);
 }
 
 TEST_F(CameraTest, ShortFramesFromOutsideStopAtTheLastStepBeforeTheProbeEntersALevel)
@@ -419,16 +420,16 @@ TEST_F(CameraTest, ShortFramesFromOutsideStopAtTheLastStepBeforeTheProbeEntersAL
         {"the trap's level 6 box from beside the pyramid, levels 6 to 9 standing", 10.0f, 10, 6.5f},
     };
     for (const Case& c : cases) {
-        pyramid.standingLevels = c.standingLevels;
-        camera = Camera{};
+        game.pyramid.standingLevels = c.standingLevels;
+        game.camera = Camera{};
         const float y = c.faceZ < 9.0f ? 3.0f : 0.0f;
-        camera.eye = {9.0f, y, c.startZ + 5.0f};
-        camera.centre = {9.0f, y, c.startZ};
+        game.camera.eye = {9.0f, y, c.startZ + 5.0f};
+        game.camera.centre = {9.0f, y, c.startZ};
         clearKeyTable();
         hold({'w'});
         frameTime.frameDelta = 0.01f;
         for (int frame = 0; frame < 1000; ++frame) updateMovement();
-        const float probeZ = camera.centre.z - 1.0f;
+        const float probeZ = game.camera.centre.z - 1.0f;
         EXPECT_LE(probeZ, c.faceZ) << c.what;
         EXPECT_GT(probeZ + 0.02f, c.faceZ - 1e-4f) << c.what;
     }
@@ -439,25 +440,25 @@ TEST_F(CameraTest, ShortFramesFromOutsideStopAtTheLastStepBeforeTheProbeEntersAL
 // beneath it and removes a group of three. Eight levels stand again around the fish.
 TEST_F(CameraTest, AFishCaughtInsideLevelsThatStandAgainCanSwimOut)
 {
-    pyramid = Pyramid{Pyramid::WithoutMeshes{}};
-    for (Wavorin::PyramidBubble& bubble : pyramid.bubbles) {
+    game.pyramid = Pyramid{Pyramid::WithoutMeshes{}};
+    for (Wavorin::PyramidBubble& bubble : game.pyramid.bubbles) {
         const bool underTheFish = bubble.y == 2.5f && (bubble.x == 3.5f || bubble.x == 4.5f) && bubble.z == 3.5f;
         bubble.colour = bubble.y >= 3.0f ? 0 : underTheFish ? 3 : 1;
     }
-    pyramid.recountStandingLevels();
-    ASSERT_EQ(pyramid.standingLevels, 6);
+    game.pyramid.recountStandingLevels();
+    ASSERT_EQ(game.pyramid.standingLevels, 6);
 
-    ASSERT_NE(pyramid.dropOnPyramid(10.5f, 3.4f, 5.5f, 2)[0], -1.0f);
-    EXPECT_EQ(pyramid.standingLevels, 8) << "a placement alone raised the standing levels";
-    ASSERT_NE(pyramid.dropOnPyramid(9.0f, 3.0f, 4.0f, 3)[0], -1.0f);
-    ASSERT_EQ(pyramid.countLiveBubbles(), 25 + 36 + 49 + 64 + 81 + 100 - 2 + 1);
-    ASSERT_EQ(pyramid.standingLevels, 8);
+    ASSERT_NE(game.pyramid.dropOnPyramid(10.5f, 3.4f, 5.5f, 2)[0], -1.0f);
+    EXPECT_EQ(game.pyramid.standingLevels, 8) << "a placement alone raised the standing levels";
+    ASSERT_NE(game.pyramid.dropOnPyramid(9.0f, 3.0f, 4.0f, 3)[0], -1.0f);
+    ASSERT_EQ(game.pyramid.countLiveBubbles(), 25 + 36 + 49 + 64 + 81 + 100 - 2 + 1);
+    ASSERT_EQ(game.pyramid.standingLevels, 8);
 
     for (int heading = 0; heading < 8; ++heading) {
         for (unsigned char key : {'w', 's'}) {
             const float angle = static_cast<float>(heading) * 0.785398f;
             place({9.0f + 5.0f * std::sin(angle), 3.0f, 4.0f + 5.0f * std::cos(angle)}, {9.0f, 3.0f, 4.0f});
-            const Camera before = camera;
+            const Camera before = game.camera;
             clearKeyTable();
             hold({key});
             frameTime.frameDelta = 0.05f;
@@ -472,12 +473,12 @@ TEST_F(CameraTest, AFishCaughtInsideLevelsThatStandAgainCanSwimOut)
     hold({'s'});
     frameTime.frameDelta = 0.05f;
     for (int frame = 0; frame < 100; ++frame) updateMovement();
-    EXPECT_GT(camera.centre.z, 10.0f);
+    EXPECT_GT(game.camera.centre.z, 10.0f);
     clearKeyTable();
     hold({'w'});
     for (int frame = 0; frame < 200; ++frame) updateMovement();
-    EXPECT_GT(camera.centre.z, 7.4f) << "the fish swam into level 6 from outside";
-    EXPECT_LT(camera.centre.z, 7.5f) << "stopped short";
+    EXPECT_GT(game.camera.centre.z, 7.4f) << "the fish swam into level 6 from outside";
+    EXPECT_LT(game.camera.centre.z, 7.5f) << "stopped short";
 }
 
 TEST_F(CameraTest, AStepWithinTheProbesReachMovesExactlyAsOneMove)
@@ -490,7 +491,7 @@ TEST_F(CameraTest, AStepWithinTheProbesReachMovesExactlyAsOneMove)
             place(eye, centre);
             const float sign = key == 'w' ? 1.0f : -1.0f;
             moveAlongView(sign * 0.4f * delta, true);
-            const Camera expected = camera;
+            const Camera expected = game.camera;
 
             place(eye, centre);
             clearKeyTable();
@@ -604,45 +605,45 @@ TEST_F(CameraTest, StickSharesMoveAsTheirKeysDoAtMostAsFast)
         {"left and forwards", 1.0f, -1.0f, {'a', 'w'}},
     };
     for (const Case& c : cases) {
-        camera = Camera{};
+        game.camera = Camera{};
         orbitEye(0.3f);  // off the start heading, so x and z both move
-        const Camera start = camera;
+        const Camera start = game.camera;
         clearKeyTable();
         hold(c.keys);
         updateMovement();
-        const Camera byKeys = camera;
+        const Camera byKeys = game.camera;
         clearKeyTable();
-        camera = start;
+        game.camera = start;
         swimAndTurnByShares(c.swim, c.turn);
-        EXPECT_NEAR(camera.eye.x, byKeys.eye.x, 1e-5) << c.what;
-        EXPECT_NEAR(camera.eye.z, byKeys.eye.z, 1e-5) << c.what;
-        EXPECT_NEAR(camera.centre.x, byKeys.centre.x, 1e-5) << c.what;
-        EXPECT_NEAR(camera.centre.z, byKeys.centre.z, 1e-5) << c.what;
-        EXPECT_NEAR(camera.heading, byKeys.heading, 1e-3) << c.what;
+        EXPECT_NEAR(game.camera.eye.x, byKeys.eye.x, 1e-5) << c.what;
+        EXPECT_NEAR(game.camera.eye.z, byKeys.eye.z, 1e-5) << c.what;
+        EXPECT_NEAR(game.camera.centre.x, byKeys.centre.x, 1e-5) << c.what;
+        EXPECT_NEAR(game.camera.centre.z, byKeys.centre.z, 1e-5) << c.what;
+        EXPECT_NEAR(game.camera.heading, byKeys.heading, 1e-3) << c.what;
         EXPECT_TRUE(moved(start)) << c.what;
     }
     // Half a push swims half as far and turns half as much; more than full tilt is no faster.
-    camera = Camera{};
+    game.camera = Camera{};
     swimAndTurnByShares(0.5f, 0.0f);
-    EXPECT_NEAR(camera.centre.z, -0.5f * 0.4f * 0.5f * 5.0f, 1e-5);
-    camera = Camera{};
+    EXPECT_NEAR(game.camera.centre.z, -0.5f * 0.4f * 0.5f * 5.0f, 1e-5);
+    game.camera = Camera{};
     swimAndTurnByShares(3.0f, 0.0f);
-    EXPECT_NEAR(camera.centre.z, -0.4f * 0.5f * 5.0f, 1e-5);
-    camera = Camera{};
+    EXPECT_NEAR(game.camera.centre.z, -0.4f * 0.5f * 5.0f, 1e-5);
+    game.camera = Camera{};
     swimAndTurnByShares(0.0f, 0.5f);
-    EXPECT_NEAR(camera.eye.x, -5.0f * std::sin(0.1f), 1e-5);
+    EXPECT_NEAR(game.camera.eye.x, -5.0f * std::sin(0.1f), 1e-5);
     // The bubble a unit ahead stops the stick as it stops W; a stopped world moves nothing.
-    camera = Camera{};
-    carryBubble.x = 0.0f;
-    carryBubble.y = 0.0f;
-    carryBubble.z = -1.0f;
-    Camera before = camera;
+    game.camera = Camera{};
+    game.carryBubble.x = 0.0f;
+    game.carryBubble.y = 0.0f;
+    game.carryBubble.z = -1.0f;
+    Camera before = game.camera;
     swimAndTurnByShares(1.0f, 0.0f);
     EXPECT_FALSE(moved(before));
-    carryBubble.z = 100.0f;
+    game.carryBubble.z = 100.0f;
     setPausedByKey(true, 0.0f);
     frameTime.frameDelta = 0.5f;
-    before = camera;
+    before = game.camera;
     swimAndTurnByShares(1.0f, 1.0f);
     setPausedByKey(false, 0.0f);
     EXPECT_FALSE(moved(before));
@@ -653,17 +654,17 @@ TEST_F(CameraTest, TurnViewIsMouseLooksTurn)
 {
     const int offsets[][2] = {{300, 0}, {-250, 0}, {0, 200}, {0, -200}, {120, -90}, {0, 2600}};
     for (const auto& offset : offsets) {
-        camera = Camera{};
+        game.camera = Camera{};
         orbitEye(1.1f);
-        const Camera start = camera;
+        const Camera start = game.camera;
         turnByCursorOffset(screenWidth / 2 + offset[0], screenHeight / 2 + offset[1]);
-        const Camera byMouse = camera;
-        camera = start;
+        const Camera byMouse = game.camera;
+        game.camera = start;
         // A cursor to the right turns the view right, one further down tilts as the mouse moved down.
         turnView(-offset[0] / 1000.0f, -offset[1] / 1000.0f);
-        EXPECT_NEAR(camera.eye.x, byMouse.eye.x, 1e-5) << offset[0] << "," << offset[1];
-        EXPECT_NEAR(camera.eye.y, byMouse.eye.y, 1e-5) << offset[0] << "," << offset[1];
-        EXPECT_NEAR(camera.eye.z, byMouse.eye.z, 1e-5) << offset[0] << "," << offset[1];
+        EXPECT_NEAR(game.camera.eye.x, byMouse.eye.x, 1e-5) << offset[0] << "," << offset[1];
+        EXPECT_NEAR(game.camera.eye.y, byMouse.eye.y, 1e-5) << offset[0] << "," << offset[1];
+        EXPECT_NEAR(game.camera.eye.z, byMouse.eye.z, 1e-5) << offset[0] << "," << offset[1];
         EXPECT_TRUE(moved(start));
     }
 }

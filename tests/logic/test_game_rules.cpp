@@ -1,6 +1,7 @@
 // The rules a game is started with: how many colours the pyramid and the free bubble come in, and
 // whether a new free bubble takes only colours the pyramid still holds.
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/random.h"
 #include "logic/game_checks.h"
@@ -105,10 +106,10 @@ TEST(GameRules, OnPyramidTakesTheDrawnOneOfTheColoursStillHeld)
 // The new colour is one draw whatever the rule, so the place after it is the same under both.
 TEST(GameRules, APutOutBubbleTakesOneDrawForItsColourUnderEitherRule)
 {
-    const Pyramid saved = pyramid;
+    const Pyramid saved = game.pyramid;
     for (const NewBubbleColour rule : {NewBubbleColour::any, NewBubbleColour::onPyramid}) {
         SCOPED_TRACE(rule == NewBubbleColour::any ? "any" : "on-pyramid");
-        pyramid = holding({3, 5}, {6, rule});
+        game.pyramid = holding({3, 5}, {6, rule});
         for (unsigned seed = 1; seed < 200; ++seed) {
             seedRandom(seed);
             const int colourDraw = drawRandom();
@@ -116,13 +117,13 @@ TEST(GameRules, APutOutBubbleTakesOneDrawForItsColourUnderEitherRule)
             const int zDraw = drawRandom();
             seedRandom(seed);
             putStartingBubbleOut();
-            EXPECT_EQ(carryBubble.colour, rule == NewBubbleColour::any ? colourDraw % 6 + 1 : colourDraw % 2 == 0 ? 3 : 5);
+            EXPECT_EQ(game.carryBubble.colour, rule == NewBubbleColour::any ? colourDraw % 6 + 1 : colourDraw % 2 == 0 ? 3 : 5);
             // The next two draws after the colour are those putBubbleOut turns into the place.
             EXPECT_EQ(drawRandom(), xDraw);
             EXPECT_EQ(drawRandom(), zDraw);
         }
     }
-    pyramid = saved;
-    carryBubble = CarryBubble{};
+    game.pyramid = saved;
+    game.carryBubble = CarryBubble{};
 }
 }  // namespace

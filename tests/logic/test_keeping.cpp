@@ -4,6 +4,7 @@
 #include "app/keeping.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/session.h"
 #include "logic/fresh_folder.h"
@@ -42,8 +43,8 @@ protected:
     // One accepted drop, as the game course answers it: the pyramid takes a bubble.
     void acceptedDrop()
     {
-        pyramid.bubbles.push_back({2, 3.0f, 9.0f, 3.0f});
-        ++session.drops;
+        game.pyramid.bubbles.push_back({2, 3.0f, 9.0f, 3.0f});
+        ++game.session.drops;
         keepAfterDrop();
     }
     KeptGame keptOnDisk() const { return readKeptGameText(fileText(keptPath())).value; }
@@ -59,7 +60,7 @@ TEST_F(Keeping, WithNoKeptGameTheCurrentOneIsKeptFromItsStart)
     EXPECT_FALSE(std::filesystem::exists(keptPath()));
     stepKeeping(true);  // the world stops: a pause, or the focus lost
     ASSERT_TRUE(std::filesystem::exists(keptPath()));
-    EXPECT_EQ(keptOnDisk(), keptGameOf(pyramid, carryBubble, camera, session));
+    EXPECT_EQ(keptOnDisk(), keptGameOf(game.pyramid, game.carryBubble, game.camera, game.session));
     // A pause lasting several frames is written once, as it begins.
     std::filesystem::remove(keptPath());
     stepKeeping(true);
@@ -69,7 +70,7 @@ TEST_F(Keeping, WithNoKeptGameTheCurrentOneIsKeptFromItsStart)
 TEST_F(Keeping, AKeptGameIsOfferedUntilTheFirstDropAndReplacedOnlyByADrop)
 {
     startKeepingIn(folderText(), false);
-    camera.eye = {1.0f, 2.0f, 3.0f};
+    game.camera.eye = {1.0f, 2.0f, 3.0f};
     acceptedDrop();
     const KeptGame first = keptOnDisk();
     EXPECT_EQ(first.drops, 1);
@@ -79,14 +80,14 @@ TEST_F(Keeping, AKeptGameIsOfferedUntilTheFirstDropAndReplacedOnlyByADrop)
     startKeepingIn(folderText(), false);
     EXPECT_TRUE(keptGameOffered());
     EXPECT_NE(keptGameOfferLine().find("386 bubbles left: press C"), std::string::npos) << keptGameOfferLine();
-    EXPECT_EQ(session.drops, 0);
+    EXPECT_EQ(game.session.drops, 0);
     stepKeeping(true);
     keepOnQuit();
     EXPECT_EQ(keptOnDisk(), first);
 
     // C continues it: the same pyramid, bubble, camera and drops.
     ASSERT_TRUE(continueKeptGame());
-    EXPECT_EQ(keptGameOf(pyramid, carryBubble, camera, session), first);
+    EXPECT_EQ(keptGameOf(game.pyramid, game.carryBubble, game.camera, game.session), first);
     EXPECT_FALSE(continueKeptGame());
 
     // A fresh game that makes a drop replaces it, and C is over for that game.
@@ -95,7 +96,7 @@ TEST_F(Keeping, AKeptGameIsOfferedUntilTheFirstDropAndReplacedOnlyByADrop)
     acceptedDrop();
     EXPECT_FALSE(keptGameOffered());
     EXPECT_FALSE(continueKeptGame());
-    EXPECT_EQ(keptOnDisk(), keptGameOf(pyramid, carryBubble, camera, session));
+    EXPECT_EQ(keptOnDisk(), keptGameOf(game.pyramid, game.carryBubble, game.camera, game.session));
     EXPECT_FALSE(keptOnDisk() == first);
 }
 
@@ -106,7 +107,7 @@ TEST_F(Keeping, ContinueAtOnceStartsWithTheKeptGame)
     const KeptGame kept = keptOnDisk();
     startNewGame(0.0f);
     startKeepingIn(folderText(), true);
-    EXPECT_EQ(keptGameOf(pyramid, carryBubble, camera, session), kept);
+    EXPECT_EQ(keptGameOf(game.pyramid, game.carryBubble, game.camera, game.session), kept);
     EXPECT_TRUE(keeping.currentIsKept);
 }
 
@@ -114,9 +115,9 @@ TEST_F(Keeping, AWinRemovesTheKeptGameAndSetsABestUnlessXClearedIt)
 {
     startKeepingIn(folderText(), false);
     acceptedDrop();
-    session.playSeconds = 90.0f;
-    pyramid.clearPyramid();
-    while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
+    game.session.playSeconds = 90.0f;
+    game.pyramid.clearPyramid();
+    while (!game.pyramid.fishFreed()) game.pyramid.advanceEndSequence();
     stepKeeping(false);
     EXPECT_FALSE(std::filesystem::exists(keptPath()));
     const Bests bests = readBestsText(fileText(folder / bestsFileName)).value;
@@ -128,11 +129,11 @@ TEST_F(Keeping, AWinRemovesTheKeptGameAndSetsABestUnlessXClearedIt)
 
     // X clears the next one: no best, and the win says so.
     startNewGame(0.0f);
-    session.drops = 1;
-    session.playSeconds = 10.0f;
-    session.clearedByX = true;
-    pyramid.clearPyramid();
-    while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
+    game.session.drops = 1;
+    game.session.playSeconds = 10.0f;
+    game.session.clearedByX = true;
+    game.pyramid.clearPyramid();
+    while (!game.pyramid.fishFreed()) game.pyramid.advanceEndSequence();
     stepKeeping(false);
     EXPECT_EQ(readBestsText(fileText(folder / bestsFileName)).value[0].shortestSeconds, 90.0f);
     EXPECT_FALSE(keeping.beaten.drops || keeping.beaten.time);
@@ -153,7 +154,7 @@ TEST_F(Keeping, ARefusedKeptFileIsMovedAsideAndNothingIsOffered)
     EXPECT_FALSE(std::filesystem::exists(keptPath()));
     EXPECT_EQ(fileText(folder / "kept-game.txt.refused"), "reefward kept game 1\nthis is not a game\n");
     EXPECT_FALSE(keptGameOffered());
-    EXPECT_EQ(session.drops, 0);
+    EXPECT_EQ(game.session.drops, 0);
 
     // A second refusal keeps the first one's file too.
     { std::ofstream(keptPath()) << "junk"; }

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "game/burst.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/random.h"
@@ -72,49 +73,49 @@ void addEmitter(State& state, const std::string& name, const ParticleSystem* emi
 State gameState()
 {
     State state;
-    for (std::size_t i = 0; i < pyramid.bubbles.size(); ++i) {
-        const Wavorin::PyramidBubble& b = pyramid.bubbles[i];
+    for (std::size_t i = 0; i < game.pyramid.bubbles.size(); ++i) {
+        const Wavorin::PyramidBubble& b = game.pyramid.bubbles[i];
         const std::string name = "bubble" + std::to_string(i);
         add(state, name + ".x", b.x);
         add(state, name + ".y", b.y);
         add(state, name + ".z", b.z);
         add(state, name + ".visited", b.visited);
     }
-    add(state, "bubbles", static_cast<double>(pyramid.bubbles.size()));
-    add(state, "spacing", pyramid.spacing);
-    add(state, "groupCount", pyramid.groupCount);
-    add(state, "trapdoorAngle", pyramid.trapdoorAngle);
-    add(state, "endSequence", pyramid.endSequence);
-    add(state, "fishX", pyramid.fishX);
-    add(state, "fishY", pyramid.fishY);
-    add(state, "fishZ", pyramid.fishZ);
-    add(state, "fishSpin", pyramid.fishSpin);
-    add(state, "fishLeftCage", pyramid.fishLeftCage);
-    add(state, "cleared", pyramid.cleared);
-    add(state, "standingLevels", pyramid.standingLevels);
-    add(state, "trapdoor", pyramid.trapdoorMesh.vertices.data(), static_cast<int>(pyramid.trapdoorMesh.vertices.size()));
-    add(state, "shutTrapdoorCorners", pyramid.shutTrapdoorCorners.data(),
-        static_cast<int>(pyramid.shutTrapdoorCorners.size()));
+    add(state, "bubbles", static_cast<double>(game.pyramid.bubbles.size()));
+    add(state, "spacing", game.pyramid.spacing);
+    add(state, "groupCount", game.pyramid.groupCount);
+    add(state, "trapdoorAngle", game.pyramid.trapdoorAngle);
+    add(state, "endSequence", game.pyramid.endSequence);
+    add(state, "fishX", game.pyramid.fishX);
+    add(state, "fishY", game.pyramid.fishY);
+    add(state, "fishZ", game.pyramid.fishZ);
+    add(state, "fishSpin", game.pyramid.fishSpin);
+    add(state, "fishLeftCage", game.pyramid.fishLeftCage);
+    add(state, "cleared", game.pyramid.cleared);
+    add(state, "standingLevels", game.pyramid.standingLevels);
+    add(state, "trapdoor", game.pyramid.trapdoorMesh.vertices.data(), static_cast<int>(game.pyramid.trapdoorMesh.vertices.size()));
+    add(state, "shutTrapdoorCorners", game.pyramid.shutTrapdoorCorners.data(),
+        static_cast<int>(game.pyramid.shutTrapdoorCorners.size()));
 
-    add(state, "carryBubble.specular", carryBubble.specular, 4);
-    add(state, "carryBubble.selectionName", carryBubble.selectionName);
-    add(state, "carryBubble.radius", carryBubble.radius);
-    add(state, "carryBubble.x", carryBubble.x);
-    add(state, "carryBubble.y", carryBubble.y);
-    add(state, "carryBubble.z", carryBubble.z);
-    add(state, "carryBubble.carried", carryBubble.carried);
-    add(state, "carryBubble.mesh", static_cast<double>(carryBubble.mesh.vertices.size()));
+    add(state, "carryBubble.specular", game.carryBubble.specular, 4);
+    add(state, "carryBubble.selectionName", game.carryBubble.selectionName);
+    add(state, "carryBubble.radius", game.carryBubble.radius);
+    add(state, "carryBubble.x", game.carryBubble.x);
+    add(state, "carryBubble.y", game.carryBubble.y);
+    add(state, "carryBubble.z", game.carryBubble.z);
+    add(state, "carryBubble.carried", game.carryBubble.carried);
+    add(state, "carryBubble.mesh", static_cast<double>(game.carryBubble.mesh.vertices.size()));
 
-    add(state, "camera.eye", &camera.eye.x, 3);
-    add(state, "camera.centre", &camera.centre.x, 3);
-    add(state, "camera.up", &camera.up.x, 3);
-    add(state, "camera.heading", camera.heading);
+    add(state, "camera.eye", &game.camera.eye.x, 3);
+    add(state, "camera.centre", &game.camera.centre.x, 3);
+    add(state, "camera.up", &game.camera.up.x, 3);
+    add(state, "camera.heading", game.camera.heading);
     add(state, "click counts", clickCounts());
 
-    addEmitter(state, "glow", glowEmitter);
-    addEmitter(state, "red", redEmitter);
-    addEmitter(state, "smoke", smokeEmitter);
-    addEmitter(state, "bubbles", bubbleEmitter);
+    addEmitter(state, "glow", game.glowEmitter);
+    addEmitter(state, "red", game.redEmitter);
+    addEmitter(state, "smoke", game.smokeEmitter);
+    addEmitter(state, "bubbles", game.bubbleEmitter);
     add(state, "bursts", static_cast<double>((forgetFinishedBursts(frameTime.worldTimeMs), runningBursts()).size()));
 
     add(state, "fishFrameIndex", fishAnimation.fishFrameIndex);
@@ -127,13 +128,13 @@ State gameState()
     add(state, "frameDelta", frameTime.frameDelta);
     add(state, "worldTimeMs", frameTime.worldTimeMs);
     add(state, "pausedByKey", frameTime.pausedByKey);
-    add(state, "session.drops", session.drops);
-    add(state, "session.seconds", session.seconds);
-    add(state, "session.playSeconds", session.playSeconds);
-    add(state, "session.firstFrameDone", session.firstFrameDone);
+    add(state, "session.drops", game.session.drops);
+    add(state, "session.seconds", game.session.seconds);
+    add(state, "session.playSeconds", game.session.playSeconds);
+    add(state, "session.firstFrameDone", game.session.firstFrameDone);
     add(state, "won", gameWon());
-    add(state, "showControls", gameCourse.showControls);
-    add(state, "askingNewGame", gameCourse.askingNewGame);
+    add(state, "showControls", game.gameCourse.showControls);
+    add(state, "askingNewGame", game.gameCourse.askingNewGame);
     add(state, "drop miss cue", dropMissCueShown(frameTime.lastFrameTime));
     return state;
 }
@@ -167,8 +168,8 @@ State stateAtStart;
 // What loading gives and a new game keeps: other tests may have replaced it.
 void loadedAsAtStart()
 {
-    pyramid.trapdoorMesh.vertices = doorAsLoaded();
-    pyramid.rememberShutTrapdoor();
+    game.pyramid.trapdoorMesh.vertices = doorAsLoaded();
+    game.pyramid.rememberShutTrapdoor();
     loadCarryBubbleMesh();
 }
 
@@ -198,9 +199,9 @@ void playAWholeGame()
         stepFishAnimation();
         stepCausticsAnimation(delta);
         sampleFrameTime(now);
-        countGameTime(frameTime.frameDelta, pyramid.cleared);
+        countGameTime(frameTime.frameDelta, game.pyramid.cleared);
         for (const EmitterSettings& settings : emitterSettings) updateParticles(**settings.global);
-        aimBubbleEmitter(*bubbleEmitter, camera.centre.x, camera.centre.y, camera.centre.z);
+        aimBubbleEmitter(*game.bubbleEmitter, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z);
     };
     windowExtent.windowWidth = 800;
     windowExtent.windowHeight = 600;
@@ -210,20 +211,20 @@ void playAWholeGame()
     orbitEye(1.0f);
     tiltEye(0.3f);
     moveAlongView(2.0f, true);
-    carryBubble.carried = true;
+    game.carryBubble.carried = true;
     for (int drop = 0; drop < 6; ++drop) {
-        const std::vector<Wavorin::PyramidBubble> before = pyramid.bubbles;
-        pyramid.dropOnPyramid(6.0f + static_cast<float>(drop), 4.0f, 2.0f, drop % bubbleColourCount + 1);
-        burstWhereEmptied(before, pyramid.bubbles, 1, frameTime.worldTimeMs);
-        ++session.drops;
+        const std::vector<Wavorin::PyramidBubble> before = game.pyramid.bubbles;
+        game.pyramid.dropOnPyramid(6.0f + static_cast<float>(drop), 4.0f, 2.0f, drop % bubbleColourCount + 1);
+        burstWhereEmptied(before, game.pyramid.bubbles, 1, frameTime.worldTimeMs);
+        ++game.session.drops;
         putBubbleOut();
     }
     pressGameKey('p', false, now);
     frame(0.05f);
     pressGameKey('p', false, now);
-    pyramid.clearPyramid();
-    carryBubble.radius = 0.0f;
-    while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
+    game.pyramid.clearPyramid();
+    game.carryBubble.radius = 0.0f;
+    while (!game.pyramid.fishFreed()) game.pyramid.advanceEndSequence();
     for (int i = 0; i < 20; ++i) frame(0.05f);
     toggleControls();
     showDropMissCue(frameTime.lastFrameTime);
@@ -245,15 +246,15 @@ TEST(NewGame, AfterAWholeGameEverythingIsAsAtTheProgramsStart)
         const int bubbleColour = drawRandom() % bubbleColourCount + 1;
         if (std::time(nullptr) != before) continue;  // straddled a second: try again
         expectSame(after, stateAtStart);
-        ASSERT_EQ(pyramid.bubbles.size(), fresh.bubbles.size());
+        ASSERT_EQ(game.pyramid.bubbles.size(), fresh.bubbles.size());
         for (std::size_t i = 0; i < fresh.bubbles.size(); ++i)
-            EXPECT_EQ(pyramid.bubbles[i].colour, fresh.bubbles[i].colour) << i;
-        EXPECT_EQ(carryBubble.colour, bubbleColour);
-        const CarryBubble saved = carryBubble;
+            EXPECT_EQ(game.pyramid.bubbles[i].colour, fresh.bubbles[i].colour) << i;
+        EXPECT_EQ(game.carryBubble.colour, bubbleColour);
+        const CarryBubble saved = game.carryBubble;
         setBubbleColour(bubbleColour);
         for (int c = 0; c < 4; ++c) {
-            EXPECT_EQ(saved.diffuse[c], carryBubble.diffuse[c]);
-            EXPECT_EQ(saved.ambient[c], carryBubble.ambient[c]);
+            EXPECT_EQ(saved.diffuse[c], game.carryBubble.diffuse[c]);
+            EXPECT_EQ(saved.ambient[c], game.carryBubble.ambient[c]);
         }
         return;
     }
@@ -280,17 +281,17 @@ TEST(NewGame, TakesTheRulesTheSettingsHoldAsItStarts)
     settings.gameRules = shortGame;
     startNewGame(0.0f);
     settings.gameRules = GameRules{};
-    EXPECT_TRUE(pyramid.rules == shortGame);
-    for (const Wavorin::PyramidBubble& bubble : pyramid.bubbles) {
+    EXPECT_TRUE(game.pyramid.rules == shortGame);
+    for (const Wavorin::PyramidBubble& bubble : game.pyramid.bubbles) {
         EXPECT_GE(bubble.colour, 1);
         EXPECT_LE(bubble.colour, 3);
     }
-    EXPECT_GE(carryBubble.colour, 1);
-    EXPECT_LE(carryBubble.colour, 3);
+    EXPECT_GE(game.carryBubble.colour, 1);
+    EXPECT_LE(game.carryBubble.colour, 3);
     putBubbleOut();
-    EXPECT_LE(carryBubble.colour, 3) << "the settings changed in the game changed its rules";
+    EXPECT_LE(game.carryBubble.colour, 3) << "the settings changed in the game changed its rules";
     startNewGame(0.0f);
-    EXPECT_TRUE(pyramid.rules == GameRules{});
+    EXPECT_TRUE(game.pyramid.rules == GameRules{});
 }
 
 // During a game Enter or R only ask; Enter, R or Y then start, N goes on playing. After the win
@@ -320,14 +321,14 @@ TEST(NewGame, EnterOrRAsksFirstWhileAGameIsOnAndStartsAtOnceAfterTheWin)
     };
     for (const Case& c : cases) {
         startNewGame(0.0f);
-        pyramid.clearPyramid();
+        game.pyramid.clearPyramid();
         if (c.won)
-            while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
+            while (!game.pyramid.fishFreed()) game.pyramid.advanceEndSequence();
         for (std::size_t i = 0; i < c.keys.size(); ++i) pressGameKey(c.keys[i], c.withCtrl[i], 0.0f);
         const std::string what = std::to_string(c.keys.size()) + " keys from " + std::to_string(c.keys[0]) +
                                  (c.won ? " after the win" : "");
-        EXPECT_EQ(!pyramid.cleared, c.started) << what;
-        EXPECT_EQ(gameCourse.askingNewGame, c.asking) << what;
+        EXPECT_EQ(!game.pyramid.cleared, c.started) << what;
+        EXPECT_EQ(game.gameCourse.askingNewGame, c.asking) << what;
     }
     startNewGame(0.0f);
 }
@@ -337,30 +338,30 @@ TEST(NewGame, EnterOrRAsksFirstWhileAGameIsOnAndStartsAtOnceAfterTheWin)
 TEST(Win, StaysWonWhereverTheFreedFishWanders)
 {
     startNewGame(0.0f);
-    pyramid.clearPyramid();
-    while (!pyramid.fishFreed()) pyramid.advanceEndSequence();
+    game.pyramid.clearPyramid();
+    while (!game.pyramid.fishFreed()) game.pyramid.advanceEndSequence();
     for (const double z : {-2.0, 0.0, -3.5}) {
-        pyramid.fishZ = z;  // as a wandering step may put it
-        pyramid.advanceEndSequence();
+        game.pyramid.fishZ = z;  // as a wandering step may put it
+        game.pyramid.advanceEndSequence();
         EXPECT_TRUE(gameWon()) << "fish at z " << z;
     }
-    pyramid.fishZ = -1.0;
+    game.pyramid.fishZ = -1.0;
     pressGameKey(13, false, 0.0f);
-    EXPECT_FALSE(gameCourse.askingNewGame);
-    EXPECT_FALSE(pyramid.cleared);  // a new game started
+    EXPECT_FALSE(game.gameCourse.askingNewGame);
+    EXPECT_FALSE(game.pyramid.cleared);  // a new game started
     startNewGame(0.0f);
 }
 
 // The win's second line: the drops and the world time up to the clearing, in minutes and seconds.
 TEST(Win, TellsTheDropsAndTheTimeUpToTheClearing)
 {
-    session = GameSession{};
+    game.session = GameSession{};
     countGameTime(30.0f, false);  // the first frame: the loading, not play
     for (int i = 0; i < 1500; ++i) countGameTime(0.05f, false);
     countGameTime(0.0f, false);  // paused frames add nothing
     for (int i = 0; i < 400; ++i) countGameTime(0.05f, true);
-    EXPECT_NEAR(session.playSeconds, 75.0f, 0.01f);
-    EXPECT_NEAR(session.seconds, 95.0f, 0.01f);
+    EXPECT_NEAR(game.session.playSeconds, 75.0f, 0.01f);
+    EXPECT_NEAR(game.session.seconds, 95.0f, 0.01f);
     const struct {
         int drops;
         float seconds;
@@ -376,6 +377,6 @@ TEST(Win, TellsTheDropsAndTheTimeUpToTheClearing)
         EXPECT_STREQ(lines[1], c.line);
         EXPECT_STREQ(lines[2], "Press Enter or R to play again");
     }
-    session = GameSession{};
+    game.session = GameSession{};
 }
 }  // namespace

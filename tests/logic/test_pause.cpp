@@ -6,6 +6,7 @@
 #include "assets/fish_animation.h"
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "render/caustics.h"
@@ -51,15 +52,15 @@ protected:
         setPausedByKey(false, 0.0f);
         setPausedByFocus(false, 0.0f);
         clearKeyTable();
-        camera = Camera{};
-        carryBubble.x = -20.0f;  // out of the way of the swim probe
+        game.camera = Camera{};
+        game.carryBubble.x = -20.0f;  // out of the way of the swim probe
         fishAnimation.fishFrameIndex = 1;
         fishAnimation.fishFrameTimer = 0.0f;
         causticsAnimation.causticsFrame = 10;
         causticsAnimation.causticsTimer = 0.0f;
         applyEmitterSettings(emitter, emitterSettings[0]);
-        savedPyramid = pyramid;
-        pyramid = Pyramid{Pyramid::WithoutMeshes{}};
+        savedPyramid = game.pyramid;
+        game.pyramid = Pyramid{Pyramid::WithoutMeshes{}};
         frameTime.lastFrameTime = 0.0f;
         frameTime.frameDelta = 0.0f;
         now = 1000.0f;
@@ -70,8 +71,8 @@ protected:
         setPausedByKey(false, 0.0f);
         setPausedByFocus(false, 0.0f);
         clearKeyTable();
-        pyramid = savedPyramid;
-        camera = Camera{};
+        game.pyramid = savedPyramid;
+        game.camera = Camera{};
         releaseParticles(emitter);
     }
 
@@ -83,15 +84,15 @@ protected:
         updateMovement();
         stepFishAnimation();
         stepCausticsAnimation(frameTime.frameDelta);
-        pyramid.advanceEndSequence();
+        game.pyramid.advanceEndSequence();
         sampleFrameTime(now);
         updateParticles(emitter);
     }
 
     Moving moving() const
     {
-        Moving m{camera, fishAnimation.fishFrameIndex, fishAnimation.fishFrameTimer, causticsAnimation.causticsFrame, causticsAnimation.causticsTimer, emitter.emitterTime,
-                 emitter.activeCount, {}, pyramid.trapdoorAngle, pyramid.fishY, pyramid.countLiveBubbles(),
+        Moving m{game.camera, fishAnimation.fishFrameIndex, fishAnimation.fishFrameTimer, causticsAnimation.causticsFrame, causticsAnimation.causticsTimer, emitter.emitterTime,
+                 emitter.activeCount, {}, game.pyramid.trapdoorAngle, game.pyramid.fishY, game.pyramid.countLiveBubbles(),
                  frameTime.worldTimeMs};
         for (const Particle* p = emitter.activeList; p != nullptr; p = p->next)
             m.particlePositions.insert(m.particlePositions.end(), p->position, p->position + 3);
@@ -103,10 +104,10 @@ protected:
     {
         KeyTable['w'] = 1;
         KeyTable['a'] = 1;
-        pyramid.clearPyramid();
+        game.pyramid.clearPyramid();
         for (int i = 0; i < 30; ++i) frame();
         ASSERT_GT(emitter.activeCount, 0);
-        ASSERT_GT(pyramid.trapdoorAngle, 0);
+        ASSERT_GT(game.pyramid.trapdoorAngle, 0);
     }
 
     ParticleSystem emitter;
@@ -128,7 +129,7 @@ TEST_F(Pause, PStandsEveryMotionStillAtOnceAndPAgainGoesOnByOneFrame)
         EXPECT_EQ(frameTime.frameDelta, 0.0f);
     }
     EXPECT_TRUE(moving() == paused);
-    EXPECT_EQ(pyramid.trapdoorAngle, paused.trapdoorAngle);
+    EXPECT_EQ(game.pyramid.trapdoorAngle, paused.trapdoorAngle);
 
     KeyTable['x'] = 0;
     pressGameKey('P', false, now + 3.0f);
@@ -174,11 +175,11 @@ TEST_F(Pause, XWaitsForTheGameToGoOn)
     pressGameKey('p', false, now);
     KeyTable['x'] = 1;
     frame();
-    EXPECT_EQ(pyramid.countLiveBubbles(), pyramidBubbleCount);
-    EXPECT_FALSE(pyramid.cleared);
+    EXPECT_EQ(game.pyramid.countLiveBubbles(), pyramidBubbleCount);
+    EXPECT_FALSE(game.pyramid.cleared);
     pressGameKey('p', false, now);
     frame();
-    EXPECT_TRUE(pyramid.cleared);
+    EXPECT_TRUE(game.pyramid.cleared);
 }
 
 TEST_F(Pause, OnlyPInEitherCasePauses)

@@ -1,6 +1,7 @@
 // Reading the hit records of a picking frame: the console lines and when the bubble is taken.
 #include "app/picking.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -67,31 +68,31 @@ TEST(ProcessHits, PrintsEveryRecordSignedAndTakesOnlyANearBubble)
     };
     for (const HitCase& hitCase : cases) {
         SCOPED_TRACE(hitCase.name);
-        carryBubble.carried = false;
-        carryBubble.radius = 0.5f;
+        game.carryBubble.carried = false;
+        game.carryBubble.radius = 0.5f;
         EXPECT_EQ(printedBy(static_cast<int>(hitCase.records.size()), bufferOf(hitCase.records)), hitCase.printed);
-        EXPECT_EQ(carryBubble.carried, hitCase.taken);
+        EXPECT_EQ(game.carryBubble.carried, hitCase.taken);
     }
-    carryBubble.carried = false;
-    carryBubble.radius = 0.0f;
+    game.carryBubble.carried = false;
+    game.carryBubble.radius = 0.0f;
 }
 
 TEST(ProcessHits, AnOverflowPrintsMinusOneAndExaminesNothing)
 {
-    carryBubble.carried = false;
+    game.carryBubble.carried = false;
     const std::vector<Record> nearBubbles(16, Record{0xFFFF0000u, 0xFFFF0000u, 10});
     EXPECT_EQ(printedBy(-1, bufferOf(nearBubbles)), "-> -1 hits\n");
-    EXPECT_FALSE(carryBubble.carried);
+    EXPECT_FALSE(game.carryBubble.carried);
 }
 
 TEST(ProcessHits, ACountBeyondTheBufferReadsNoFurtherThanItsEnd)
 {
-    carryBubble.carried = false;
+    game.carryBubble.carried = false;
     const std::vector<Record> farRecords(16, Record{1u, 2u, 0});
     const std::string printed = printedBy(40, bufferOf(farRecords));
     std::size_t lines = 0;
     for (const char c : printed) lines += c == '\n';
     EXPECT_EQ(lines, 17u);
-    EXPECT_FALSE(carryBubble.carried);
+    EXPECT_FALSE(game.carryBubble.carried);
 }
 }  // namespace

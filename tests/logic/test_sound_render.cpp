@@ -5,6 +5,7 @@
 #include "app/camera.h"
 #include "app/keytable.h"
 #include "audio/sound.h"
+#include "game/game_state.h"
 #include "game/pyramid.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +170,7 @@ TEST_F(RenderedSound, TheEndOfTheGameIsHeardOnceEach)
     camera.centre = {9.0f, -2.5f, 4.0f};
     updateSound(camera, settings, false);
     // X held down clears the pyramid, and clears it again every frame it stays down.
-    pyramid = Pyramid{Pyramid::WithoutMeshes{}};
+    game.pyramid = Pyramid{Pyramid::WithoutMeshes{}};
     clearKeyTable();
     pressCharacterKey('x', false);
     updateMovement();
@@ -184,8 +185,8 @@ TEST_F(RenderedSound, TheEndOfTheGameIsHeardOnceEach)
     EXPECT_LT(level(render(0.5)), silence) << "a copy of the rule made a sound";
 
     // The door swings a degree a step; once it stands open the caged fish swims out.
-    for (int step = 0; step < lastTrapdoorStep; ++step) pyramid.stepTrapdoor();
+    for (int step = 0; step < lastTrapdoorStep; ++step) game.pyramid.stepTrapdoor();
     EXPECT_LT(level(render(0.5)), silence) << "the fish swam out before the door was open";
-    pyramid.stepTrapdoor();
+    game.pyramid.stepTrapdoor();
     EXPECT_GT(level(render(0.5)), 0.01) << "the freed fish made no sound";
 }

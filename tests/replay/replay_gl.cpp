@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "game/carry_bubble.h"
+#include "game/game_state.h"
 #include "game/landing.h"
 #include "game/pyramid.h"
 #include "game/session.h"
@@ -267,15 +268,15 @@ void deliver(const Event& event)
 std::string stateLine(int frame)
 {
     const bool lands =
-        findLandingSlot(pyramid, carryBubble.x, carryBubble.y, carryBubble.z, carryBubble.colour).lands;
+        findLandingSlot(game.pyramid, game.carryBubble.x, game.carryBubble.y, game.carryBubble.z, game.carryBubble.colour).lands;
     char text[320];
     std::snprintf(text, sizeof text,
                   "%d carried=%d lands=%d drops=%d bubbles=%d door=%d freed=%d won=%d centre=%.3f,%.3f,%.3f eye=%.3f,%.3f,%.3f",
-                  frame, carryBubble.carried ? 1 : 0, lands ? 1 : 0, session.drops, pyramid.countLiveBubbles(), pyramid.trapdoorAngle,
-                  pyramid.fishFreed() ? 1 : 0, gameWon() ? 1 : 0, static_cast<double>(camera.centre.x),
-                  static_cast<double>(camera.centre.y), static_cast<double>(camera.centre.z),
-                  static_cast<double>(camera.eye.x), static_cast<double>(camera.eye.y),
-                  static_cast<double>(camera.eye.z));
+                  frame, game.carryBubble.carried ? 1 : 0, lands ? 1 : 0, game.session.drops, game.pyramid.countLiveBubbles(), game.pyramid.trapdoorAngle,
+                  game.pyramid.fishFreed() ? 1 : 0, gameWon() ? 1 : 0, static_cast<double>(game.camera.centre.x),
+                  static_cast<double>(game.camera.centre.y), static_cast<double>(game.camera.centre.z),
+                  static_cast<double>(game.camera.eye.x), static_cast<double>(game.camera.eye.y),
+                  static_cast<double>(game.camera.eye.z));
     return text;
 }
 
