@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-std::vector<Wavorin::ObjStruct> fishFrames;
 GameState game{Pyramid{Pyramid::WithoutMeshes{}}, {}, {}, {}, {}};
 
 namespace {

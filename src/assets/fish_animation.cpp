@@ -1,6 +1,7 @@
 // The player fish's keyframe counters and the ping-pong stepping rule.
 #include "assets/fish_animation.h"
 
+#include "assets/scenery.h"
 #include "core/frame_clock.h"
 
 namespace {
@@ -36,6 +37,6 @@ Wavorin::ObjStruct& currentFishFrame()
 {
     // Before the keyframes are loaded there is nothing to show; an empty mesh draws nothing.
     static Wavorin::ObjStruct noFrame;
-    const bool loaded = fishAnimation.fishFrameIndex >= 0 && static_cast<std::size_t>(fishAnimation.fishFrameIndex) < fishFrames.size();
-    return loaded ? fishFrames[static_cast<std::size_t>(fishAnimation.fishFrameIndex)] : noFrame;
+    const bool loaded = fishAnimation.fishFrameIndex >= 0 && static_cast<std::size_t>(fishAnimation.fishFrameIndex) < scenery.fishFrames.size();
+    return loaded ? scenery.fishFrames[static_cast<std::size_t>(fishAnimation.fishFrameIndex)] : noFrame;
 }

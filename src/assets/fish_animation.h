@@ -5,7 +5,6 @@
 
 #include <vector>
 
-extern std::vector<Wavorin::ObjStruct> fishFrames;  // defined with the other start-up statics
 // Where the player fish's keyframe animation stands; stepped by the frame (stepFishAnimation) only.
 struct FishAnimation {
     int fishFrameIndex = 0;

@@ -1,5 +1,6 @@
 // Loads the player fish's ten keyframes, each with its own decoded copy of the skin.
 #include "assets/fish_animation.h"
+#include "assets/scenery.h"
 
 #include <array>
 
@@ -18,5 +19,5 @@ void loadFishAnimation()
         Wavorin::ObjStruct("models/animation/fish10.obj", Wavorin::fishSkin),
     };
     // The copies share pixels and texture names with the built meshes, which go when this returns.
-    fishFrames.insert(fishFrames.end(), built.begin(), built.end());
+    scenery.fishFrames.insert(scenery.fishFrames.end(), built.begin(), built.end());
 }

@@ -2,15 +2,13 @@
 #include "assets/textures.h"
 
 #include "assets/image.h"
+#include "assets/scenery.h"
 #include "assets/tight_rows_gl.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cstdio>
-
-unsigned sceneTextures[sceneTextureCount] = {};
-unsigned causticTextures[lastCausticsFrame + 1] = {};
 
 const char* const sceneTextureFiles[sceneTextureCount] = {
     "models/terrain.jpg", "models/wood.jpg",  "models/stone.jpg", "models/mirror.jpg",
@@ -48,7 +46,7 @@ void loadCausticTextures()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         buildMipmaps(image);
-        causticTextures[frame] = name;
+        scenery.causticTextures[frame] = name;
     }
 }
 
@@ -62,6 +60,6 @@ void loadSceneTextures()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         buildMipmaps(image);
-        sceneTextures[i] = name;
+        scenery.sceneTextures[i] = name;
     }
 }

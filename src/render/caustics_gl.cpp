@@ -1,6 +1,7 @@
 // The caustics pass: the scene drawn again under an animated, object-linear projected caustics texture.
 #include "render/caustics.h"
 
+#include "assets/scenery.h"
 #include "assets/textures.h"
 #include "render/scene.h"
 
@@ -25,7 +26,7 @@ void drawCausticsPass()
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_2D);
 
-    glBindTexture(GL_TEXTURE_2D, causticTextures[causticsAnimation.causticsFrame]);
+    glBindTexture(GL_TEXTURE_2D, scenery.causticTextures[causticsAnimation.causticsFrame]);
     drawScene(1);
 
     // The planes stay loaded on purpose: the terrain's own texture generation reuses them.

@@ -2,6 +2,7 @@
 // inside it, and the mirror image laid over the reflection.
 #include "render/reflection.h"
 
+#include "assets/scenery.h"
 #include "assets/textures.h"
 #include "core/settings.h"
 #include "render/scene.h"
@@ -94,7 +95,7 @@ void drawReflection()
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
     }
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, sceneTextures[mirrorTextureIndex]);
+    glBindTexture(GL_TEXTURE_2D, scenery.sceneTextures[mirrorTextureIndex]);
     drawMirrorQuad();
     if (transparencyOn) glDisable(GL_BLEND);
 }

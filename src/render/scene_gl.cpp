@@ -1,5 +1,6 @@
 // The scene pass: bubble, player fish, terrain, the fixed scenery, the pyramid, then the fog.
 #include "render/bubble_draw.h"
+#include "assets/scenery.h"
 #include "render/scene.h"
 
 #include "assets/fish_animation.h"
@@ -34,14 +35,14 @@ void applyMaterial(const Material& material, float shininess)
 const Wavorin::ObjStruct& meshOf(SceneryMesh mesh)
 {
     switch (mesh) {
-    case SceneryMesh::cage: return cageMesh;
-    case SceneryMesh::stone: return stoneMesh;
-    case SceneryMesh::picframe: return picframeMesh;
-    case SceneryMesh::can: return canMesh;
-    case SceneryMesh::vulcan: return vulcanMesh;
+    case SceneryMesh::cage: return scenery.cageMesh;
+    case SceneryMesh::stone: return scenery.stoneMesh;
+    case SceneryMesh::picframe: return scenery.picframeMesh;
+    case SceneryMesh::can: return scenery.canMesh;
+    case SceneryMesh::vulcan: return scenery.vulcanMesh;
     case SceneryMesh::grass: break;
     }
-    return grassMesh;
+    return scenery.grassMesh;
 }
 
 bool culled(float x, float y, float z, float radius)
@@ -83,9 +84,9 @@ void drawTerrain(bool textured)
         glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
         glEnable(GL_TEXTURE_GEN_S);
         glEnable(GL_TEXTURE_GEN_T);
-        glBindTexture(GL_TEXTURE_2D, sceneTextures[0]);
+        glBindTexture(GL_TEXTURE_2D, scenery.sceneTextures[0]);
     }
-    terrainMesh.draw(1.0f);
+    scenery.terrainMesh.draw(1.0f);
     if (textured) {
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_GEN_S);
@@ -103,7 +104,7 @@ void drawPlacement(const SceneryPlacement& placement, bool textured)
     if (placement.angle != 0.0f) glRotatef(placement.angle, 0.0f, 1.0f, 0.0f);
     if (textured) {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, sceneTextures[placement.texture]);
+        glBindTexture(GL_TEXTURE_2D, scenery.sceneTextures[placement.texture]);
     }
     meshOf(placement.mesh).draw(placement.scale);
     if (textured) glDisable(GL_TEXTURE_2D);

@@ -7,6 +7,7 @@
 #include "app/keytable.h"
 #include "app/startup.h"
 #include "assets/fish_animation.h"
+#include "assets/scenery.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
@@ -111,7 +112,7 @@ inline void cameraViewMatrix(GLdouble modelview[16])
 // Loads the game's resources once and runs the emitters to the steady state they reach in play.
 inline void loadGameForViews()
 {
-    if (fishFrames.empty()) {
+    if (scenery.fishFrames.empty()) {
         ::testing::internal::CaptureStdout();
         loadResources();
         ::testing::internal::GetCapturedStdout();

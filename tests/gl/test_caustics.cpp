@@ -2,6 +2,7 @@
 // off, its animation step, and the state it leaves.
 #include "render/caustics.h"
 
+#include "assets/scenery.h"
 #include "assets/textures.h"
 #include "core/settings.h"
 #include "gl/effects_view.h"
@@ -18,7 +19,7 @@ class CausticsPass : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::copy(std::begin(causticTextures), std::end(causticTextures), savedTextures);
+        std::copy(std::begin(scenery.causticTextures), std::end(scenery.causticTextures), savedTextures);
         causticsAnimation.causticsFrame = 10;
         causticsAnimation.causticsBackward = false;
         causticsAnimation.causticsTimer = 0.0f;
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        std::copy(std::begin(savedTextures), std::end(savedTextures), causticTextures);
+        std::copy(std::begin(savedTextures), std::end(savedTextures), scenery.causticTextures);
         glDeleteTextures(1, &testTexture);
         clearKeyTable();
     }
@@ -36,7 +37,7 @@ protected:
     void useCausticsColour(Rgb colour)
     {
         testTexture = makeSolidTexture(colour);
-        for (int frame = firstCausticsFrame; frame <= lastCausticsFrame; ++frame) causticTextures[frame] = testTexture;
+        for (int frame = firstCausticsFrame; frame <= lastCausticsFrame; ++frame) scenery.causticTextures[frame] = testTexture;
     }
     // The frame driver's steps around the caustics pass.
     static void runCausticsPass()
@@ -130,7 +131,7 @@ TEST_F(CausticsPass, ProjectsTheCurrentFrameAndLeavesItsPlanesLoaded)
     EXPECT_EQ(causticsAnimation.causticsFrame, 11);
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), causticTextures[11]);
+    EXPECT_EQ(static_cast<GLuint>(bound), scenery.causticTextures[11]);
 
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
@@ -174,5 +175,5 @@ TEST_F(CausticsPass, DrawingThePassStepsNoAnimation)
     EXPECT_EQ(causticsAnimation.causticsTimer, 1.5f);
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), causticTextures[17]);
+    EXPECT_EQ(static_cast<GLuint>(bound), scenery.causticTextures[17]);
 }

@@ -3,6 +3,7 @@
 #include "assets/fish_animation.h"
 #include "assets/image.h"
 #include "assets/obj_struct.h"
+#include "assets/scenery.h"
 #include "gl/test_texture_files.h"
 
 #include <GL/gl.h>
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        fishFrames.clear();
+        scenery.fishFrames.clear();
         fishAnimation.fishFrameIndex = 0;
         TempWorkingDirectory::TearDown();
     }
@@ -98,13 +99,13 @@ TEST_F(MeshLoading, MissingFilesAreReportedAndLeaveADrawableMesh)
 TEST_F(MeshLoading, KeyframesLoadInOrderEachWithItsOwnSkinCopyAndName)
 {
     loadFishAnimation();
-    ASSERT_EQ(fishFrames.size(), 10u);
+    ASSERT_EQ(scenery.fishFrames.size(), 10u);
     const std::vector<unsigned char> skin = decodedSkin();
     std::set<unsigned> names;
     std::set<const unsigned char*> blocks;
-    for (std::size_t i = 0; i < fishFrames.size(); ++i) {
+    for (std::size_t i = 0; i < scenery.fishFrames.size(); ++i) {
         SCOPED_TRACE(i);
-        const ObjStruct& frame = fishFrames[i];
+        const ObjStruct& frame = scenery.fishFrames[i];
         ASSERT_EQ(frame.vertices.size(), 9u);
         EXPECT_EQ(frame.vertices[0], static_cast<float>(i + 1)) << "keyframe file of index " << i;
         EXPECT_STREQ(frame.texturePath, "models/fish.bmp");

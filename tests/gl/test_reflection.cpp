@@ -2,6 +2,7 @@
 // surface does to it, the missing picture frame, and the state left for the rest of the frame.
 #include "render/reflection.h"
 
+#include "assets/scenery.h"
 #include "assets/textures.h"
 #include "core/settings.h"
 #include "gl/effects_view.h"
@@ -23,7 +24,7 @@ class Mirror : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedMirror = sceneTextures[mirrorTexture];
+        savedMirror = scenery.sceneTextures[mirrorTexture];
         // Its image hangs below the mirror, large enough to reach far past the mirror's edges.
         placeBubble(0.0f, -1.5f, 0.0f, 1.8f);
         useMirrorColour(black);
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        sceneTextures[mirrorTexture] = savedMirror;
+        scenery.sceneTextures[mirrorTexture] = savedMirror;
         glDeleteTextures(1, &testTexture);
         clearKeyTable();
     }
@@ -43,7 +44,7 @@ protected:
     {
         glDeleteTextures(1, &testTexture);
         testTexture = makeSolidTexture(colour);
-        sceneTextures[mirrorTexture] = testTexture;
+        scenery.sceneTextures[mirrorTexture] = testTexture;
     }
     FramePixels reflectionSeenFrom(Vec3f eye, Vec3f centre)
     {
@@ -227,7 +228,7 @@ TEST_F(Mirror, SurfaceDimsTheReflectionOrHidesItWithTransparencyOff)
 TEST_F(Mirror, PictureFrameIsMissingFromTheReflection)
 {
     Wavorin::ObjStruct savedFrame = plateMesh();
-    std::swap(savedFrame, picframeMesh);  // the plate stands in for the frame
+    std::swap(savedFrame, scenery.picframeMesh);  // the plate stands in for the frame
 
     // The plate would cover the reflection if the mirrored pass drew it.
     startEffectsFrame(aboveMirror, mirrorCentre, black);
@@ -235,19 +236,19 @@ TEST_F(Mirror, PictureFrameIsMissingFromTheReflection)
     const FramePixels withPlate = readFrame();
     startEffectsFrame(aboveMirror, mirrorCentre, black);
     Wavorin::ObjStruct plate;
-    std::swap(plate, picframeMesh);
+    std::swap(plate, scenery.picframeMesh);
     drawUnmaskedReflection();
     const FramePixels withoutPlate = readFrame();
     EXPECT_FALSE(withPlate.colour == withoutPlate.colour);
 
     const FramePixels reflectionWithoutPlate = reflectionSeenFrom(aboveMirror, mirrorCentre);
-    std::swap(plate, picframeMesh);
+    std::swap(plate, scenery.picframeMesh);
     const FramePixels reflectionWithPlate = reflectionSeenFrom(aboveMirror, mirrorCentre);
     EXPECT_GT(brightPixelsInside(reflectionWithPlate), 1000);
     EXPECT_TRUE(reflectionWithPlate.colour == reflectionWithoutPlate.colour);
     EXPECT_TRUE(showPictureFrame);
 
-    std::swap(savedFrame, picframeMesh);
+    std::swap(savedFrame, scenery.picframeMesh);
 }
 
 TEST_F(Mirror, LeavesTheStateTheRestOfTheFrameExpects)
@@ -289,7 +290,7 @@ TEST_F(Mirror, LeavesTheStateTheRestOfTheFrameExpects)
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << c.what;
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        EXPECT_EQ(static_cast<GLuint>(bound), sceneTextures[mirrorTexture]) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(bound), scenery.sceneTextures[mirrorTexture]) << c.what;
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blendAfter) << c.what;
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << c.what;
         EXPECT_TRUE(glIsEnabled(GL_FOG)) << c.what;

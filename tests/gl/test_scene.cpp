@@ -4,6 +4,7 @@
 #include "app/camera.h"
 #include "app/keytable.h"
 #include "assets/fish_animation.h"
+#include "assets/scenery.h"
 #include "assets/textures.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
@@ -56,10 +57,10 @@ class ScenePass : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedMeshes = {terrainMesh, cageMesh, stoneMesh, vulcanMesh, picframeMesh, canMesh, grassMesh};
+        savedMeshes = {scenery.terrainMesh, scenery.cageMesh, scenery.stoneMesh, scenery.vulcanMesh, scenery.picframeMesh, scenery.canMesh, scenery.grassMesh};
         for (Wavorin::ObjStruct* mesh : allMeshes()) *mesh = markerMesh();
-        savedFishFrames = fishFrames;
-        fishFrames.assign(1, markerMesh());
+        savedFishFrames = scenery.fishFrames;
+        scenery.fishFrames.assign(1, markerMesh());
         savedFishIndex = fishAnimation.fishFrameIndex;
         savedFishTimer = fishAnimation.fishFrameTimer;
         fishAnimation.fishFrameIndex = 0;
@@ -78,10 +79,10 @@ protected:
         game.carryBubble.y = 50.0f;
         game.carryBubble.z = 0.0f;
         savedPlanes = frustumPlanes;
-        std::memcpy(savedTextures, sceneTextures, sizeof sceneTextures);
-        glGenTextures(sceneTextureCount, sceneTextures);
+        std::memcpy(savedTextures, scenery.sceneTextures, sizeof scenery.sceneTextures);
+        glGenTextures(sceneTextureCount, scenery.sceneTextures);
         // Complete textures, so texturing and coordinate generation are really in effect.
-        for (unsigned name : sceneTextures) {
+        for (unsigned name : scenery.sceneTextures) {
             const unsigned char texel[4] = {200, 200, 200, 255};
             glBindTexture(GL_TEXTURE_2D, name);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -103,7 +104,7 @@ protected:
     {
         std::vector<Wavorin::ObjStruct*> meshes = allMeshes();
         for (std::size_t i = 0; i < meshes.size(); ++i) *meshes[i] = savedMeshes[i];
-        fishFrames = savedFishFrames;
+        scenery.fishFrames = savedFishFrames;
         fishAnimation.fishFrameIndex = savedFishIndex;
         fishAnimation.fishFrameTimer = savedFishTimer;
         game.pyramid.bubbles = savedBubbles;
@@ -112,15 +113,15 @@ protected:
         game.pyramid.endSequence = savedEndSequence;
         game.carryBubble = savedBubble;
         frustumPlanes = savedPlanes;
-        glDeleteTextures(sceneTextureCount, sceneTextures);
-        std::memcpy(sceneTextures, savedTextures, sizeof sceneTextures);
+        glDeleteTextures(sceneTextureCount, scenery.sceneTextures);
+        std::memcpy(scenery.sceneTextures, savedTextures, sizeof scenery.sceneTextures);
         clearKeyTable();
         glDisable(GL_FOG);
     }
 
     static std::vector<Wavorin::ObjStruct*> allMeshes()
     {
-        return {&terrainMesh, &cageMesh, &stoneMesh, &vulcanMesh, &picframeMesh, &canMesh, &grassMesh};
+        return {&scenery.terrainMesh, &scenery.cageMesh, &scenery.stoneMesh, &scenery.vulcanMesh, &scenery.picframeMesh, &scenery.canMesh, &scenery.grassMesh};
     }
 
     // Planes of a 60-degree view from eye towards centre, as the frame driver extracts them.
@@ -319,7 +320,7 @@ TEST_F(ScenePass, TexturedPassLeavesTexturingOnAndGenerationOff)
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<unsigned>(bound), sceneTextures[6]) << "the grass rows are drawn last";
+    EXPECT_EQ(static_cast<unsigned>(bound), scenery.sceneTextures[6]) << "the grass rows are drawn last";
     GLfloat shininess = 0.0f;
     glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
     EXPECT_FLOAT_EQ(shininess, 12.8f);

@@ -1,5 +1,6 @@
 // The scene and caustics loaders in a real context: which files, which entry, which parameters.
 #include "assets/image.h"
+#include "assets/scenery.h"
 #include "assets/textures.h"
 #include "gl/test_texture_files.h"
 
@@ -116,20 +117,20 @@ TEST_F(TextureLoading, EntryIHoldsRowIWithSceneParametersWhateverTheSize)
 
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), sceneTextures[6]) << "the grass image stays bound";
+    EXPECT_EQ(static_cast<GLuint>(bound), scenery.sceneTextures[6]) << "the grass image stays bound";
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     GLint envMode = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
     EXPECT_EQ(envMode, GL_DECAL);
 
     for (int i = 0; i < sceneTextureCount; ++i) {
-        expectHoldsPicture(sceneTextures[i], sceneTextureFiles[i], IL_JPG);
-        expectParameters(sceneTextures[i], GL_LINEAR, GL_LINEAR);
+        expectHoldsPicture(scenery.sceneTextures[i], sceneTextureFiles[i], IL_JPG);
+        expectParameters(scenery.sceneTextures[i], GL_LINEAR, GL_LINEAR);
     }
     // Colours differ from row to row, so a mix-up of entries shows.
-    glBindTexture(GL_TEXTURE_2D, sceneTextures[0]);
+    glBindTexture(GL_TEXTURE_2D, scenery.sceneTextures[0]);
     const LevelZero first = boundLevelZero();
-    glBindTexture(GL_TEXTURE_2D, sceneTextures[1]);
+    glBindTexture(GL_TEXTURE_2D, scenery.sceneTextures[1]);
     EXPECT_NE(boundLevelZero().texels[0], first.texels[0]);
     glDisable(GL_TEXTURE_2D);
 }
@@ -143,10 +144,10 @@ TEST_F(TextureLoading, MissingSceneImageStillGivesABindableGreyTexture)
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(message.rfind(std::string(sceneTextureFiles[3]) + ": ", 0), 0u) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
-    ASSERT_TRUE(glIsTexture(sceneTextures[3]));
-    glBindTexture(GL_TEXTURE_2D, sceneTextures[3]);
+    ASSERT_TRUE(glIsTexture(scenery.sceneTextures[3]));
+    glBindTexture(GL_TEXTURE_2D, scenery.sceneTextures[3]);
     EXPECT_EQ(boundLevelZero().texels, (std::vector<unsigned char>{128, 128, 128}));
-    expectHoldsPicture(sceneTextures[4], sceneTextureFiles[4], IL_JPG);
+    expectHoldsPicture(scenery.sceneTextures[4], sceneTextureFiles[4], IL_JPG);
     glDisable(GL_TEXTURE_2D);
 }
 
@@ -185,8 +186,8 @@ TEST_F(TextureLoading, CausticsOpenFrames8To23OnlyAndEntryNHoldsFrameN)
     }
     EXPECT_EQ(opened, expected);
     for (int frame = firstCausticsFrame; frame <= lastCausticsFrame; ++frame) {
-        expectHoldsPicture(causticTextures[frame], causticPath(frame), IL_TIF);
-        expectParameters(causticTextures[frame], GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+        expectHoldsPicture(scenery.causticTextures[frame], causticPath(frame), IL_TIF);
+        expectParameters(scenery.causticTextures[frame], GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
     }
     glDisable(GL_TEXTURE_2D);
 }

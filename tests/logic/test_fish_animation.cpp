@@ -1,5 +1,6 @@
 // The player fish's keyframe stepping: ping-pong order, the 3.0 threshold, one step per call at most.
 #include "assets/fish_animation.h"
+#include "assets/scenery.h"
 #include "core/frame_clock.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
     void TearDown() override
     {
         frameTime.frameDelta = savedDelta;
-        fishFrames.clear();
+        scenery.fishFrames.clear();
     }
 
     static void resetCounters()
@@ -75,20 +76,20 @@ TEST_F(FishAnimation, StepsOnlyWhenTheTimerReachesThreeAndDropsTheRest)
 
 TEST_F(FishAnimation, CurrentFrameIsTheMeshAtTheIndex)
 {
-    fishFrames.resize(10);
-    for (std::size_t i = 0; i < fishFrames.size(); ++i) {
-        fishFrames[i].vertices = {static_cast<float>(i), 0.0f, 0.0f};
+    scenery.fishFrames.resize(10);
+    for (std::size_t i = 0; i < scenery.fishFrames.size(); ++i) {
+        scenery.fishFrames[i].vertices = {static_cast<float>(i), 0.0f, 0.0f};
     }
-    EXPECT_EQ(&currentFishFrame(), &fishFrames[0]);
+    EXPECT_EQ(&currentFishFrame(), &scenery.fishFrames[0]);
     frameTime.frameDelta = 0.375f;
     stepFishAnimation();
-    EXPECT_EQ(&currentFishFrame(), &fishFrames[1]);
+    EXPECT_EQ(&currentFishFrame(), &scenery.fishFrames[1]);
     EXPECT_EQ(currentFishFrame().vertices[0], 1.0f);
 }
 
 TEST_F(FishAnimation, BeforeLoadingTheCurrentFrameIsAnEmptyMesh)
 {
-    ASSERT_TRUE(fishFrames.empty());
+    ASSERT_TRUE(scenery.fishFrames.empty());
     EXPECT_TRUE(currentFishFrame().vertexIndices.empty());
     EXPECT_FALSE(currentFishFrame().hasSkin());
 }

@@ -13,6 +13,7 @@
 
 #include "assets/image.h"
 #include "assets/obj_struct.h"
+#include "assets/scenery.h"
 #include "assets/textures.h"
 #include "assets/tight_rows_gl.h"
 #include "common/picture_tools.h"
@@ -127,7 +128,7 @@ void drawMeshTile(int index, const MeshTile& tile, float yawDegrees, float pitch
     glColor3f(0.55f, 0.58f, 0.62f);
     if (tile.sceneTexture >= 0) {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, sceneTextures[tile.sceneTexture]);
+        glBindTexture(GL_TEXTURE_2D, scenery.sceneTextures[tile.sceneTexture]);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
     } else {
         glDisable(GL_TEXTURE_2D);
@@ -185,12 +186,12 @@ void renderSheet() {
     loadSceneTextures();
     loadCausticTextures();
     std::vector<TextureTile> textures;
-    for (int i = 0; i < sceneTextureCount; ++i) textures.push_back({sceneTextureFiles[i] + 7, sceneTextures[i]});
+    for (int i = 0; i < sceneTextureCount; ++i) textures.push_back({sceneTextureFiles[i] + 7, scenery.sceneTextures[i]});
     textures.push_back({"fish.bmp", uploadImage("models/fish.bmp")});
     textures.push_back({"wavorin.bmp", uploadImage("models/wavorin.bmp")});
-    textures.push_back({"caustics/save.08.tif", causticTextures[8]});
-    textures.push_back({"caustics/save.16.tif", causticTextures[16]});
-    textures.push_back({"caustics/save.23.tif", causticTextures[23]});
+    textures.push_back({"caustics/save.08.tif", scenery.causticTextures[8]});
+    textures.push_back({"caustics/save.16.tif", scenery.causticTextures[16]});
+    textures.push_back({"caustics/save.23.tif", scenery.causticTextures[23]});
     const char* sprites[] = {"glowpart.bmp", "redpart.bmp", "smoke.bmp", "bubble.bmp"};
     for (const char* sprite : sprites)
         textures.push_back({sprite, uploadImage(("models/particles/" + std::string(sprite)).c_str())});

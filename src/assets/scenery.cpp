@@ -1,0 +1,4 @@
+// The one loaded scenery, empty until the loading fills it.
+#include "assets/scenery.h"
+
+Scenery scenery;
