@@ -22,6 +22,7 @@
 #include "render/caustics.h"
 #include "render/frustum.h"
 #include "render/geometry.h"
+#include "render/materials.h"
 #include "render/reflection.h"
 #include "render/scene.h"
 
@@ -119,7 +120,7 @@ void drawFloorFrame(GLUquadric* quadric)
     glLoadIdentity();
     gluLookAt(game.camera.eye.x, game.camera.eye.y, game.camera.eye.z, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z, 0.0,
               1.0, 0.0);
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glLightfv(GL_LIGHT0, GL_POSITION, lighting.lightPosition);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glFogi(GL_FOG_MODE, GL_EXP2);
@@ -308,7 +309,7 @@ std::vector<double> timePasses()
     glLoadIdentity();
     gluLookAt(game.camera.eye.x, game.camera.eye.y, game.camera.eye.z, game.camera.centre.x, game.camera.centre.y, game.camera.centre.z, game.camera.up.x,
               game.camera.up.y, game.camera.up.z);
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glLightfv(GL_LIGHT0, GL_POSITION, lighting.lightPosition);
     extractFrustumPlanes();
     glFinish();
     std::vector<double> spent;

@@ -26,6 +26,7 @@
 #include "render/aids.h"
 #include "render/caustics.h"
 #include "render/frustum.h"
+#include "render/materials.h"
 #include "render/overlay.h"
 #include "render/overlay_note.h"
 #include "render/particle_draw.h"
@@ -145,7 +146,7 @@ void drawFrame()
     gluLookAt(drawn.eye.x, drawn.eye.y, drawn.eye.z, drawn.centre.x, drawn.centre.y, drawn.centre.z, drawn.up.x,
               drawn.up.y, drawn.up.z);
     // Sent under the view transform so the light stays fixed in the world.
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glLightfv(GL_LIGHT0, GL_POSITION, lighting.lightPosition);
     extractFrustumPlanes();
     keepCarriedBubbleAtFish();
     // The planes stay for the whole frame, so all three passes cull the pyramid alike.

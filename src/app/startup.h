@@ -2,8 +2,6 @@
 // loading sequence with its console lines.
 #pragma once
 
-extern float lightPosition[4];
-
 // Once the command line is read and before the window opens: the scenery meshes, then the
 // pyramid's meshes, its seeding and its bubbles.
 void loadMeshesAndBuildPyramid();

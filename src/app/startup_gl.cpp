@@ -13,8 +13,6 @@
 
 #include <cstdio>
 
-float lightPosition[4] = {};
-
 namespace {
 void setColour(float target[4], float r, float g, float b, float a)
 {
@@ -26,12 +24,12 @@ void setColour(float target[4], float r, float g, float b, float a)
 
 void assignMaterialColours()
 {
-    setColour(fishMaterial.specular, 0.63f, 0.65f, 0.37f, 1.0f);
-    setColour(fishMaterial.ambient, 0.25f, 0.2f, 0.07f, 1.0f);
-    setColour(fishMaterial.diffuse, 0.75f, 0.61f, 0.23f, 1.0f);
-    setColour(sceneryMaterial.specular, 0.8f, 0.6f, 0.4f, 1.0f);
-    setColour(sceneryMaterial.ambient, 0.4f, 0.8f, 0.5f, 1.0f);
-    setColour(sceneryMaterial.diffuse, 0.8f, 0.6f, 0.4f, 1.0f);
+    setColour(lighting.fishMaterial.specular, 0.63f, 0.65f, 0.37f, 1.0f);
+    setColour(lighting.fishMaterial.ambient, 0.25f, 0.2f, 0.07f, 1.0f);
+    setColour(lighting.fishMaterial.diffuse, 0.75f, 0.61f, 0.23f, 1.0f);
+    setColour(lighting.sceneryMaterial.specular, 0.8f, 0.6f, 0.4f, 1.0f);
+    setColour(lighting.sceneryMaterial.ambient, 0.4f, 0.8f, 0.5f, 1.0f);
+    setColour(lighting.sceneryMaterial.diffuse, 0.8f, 0.6f, 0.4f, 1.0f);
 }
 
 // Progress lines go out at once, so a step that fails shows after its own announcement.
@@ -47,11 +45,11 @@ void setUpLight()
     const float ambient[4] = {0.8f, 0.8f, 0.8f, 1.0f};
     const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
     const float specular[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    setColour(lightPosition, 10.0f, 3.0f, 0.0f, 1.0f);
+    setColour(lighting.lightPosition, 10.0f, 3.0f, 0.0f, 1.0f);
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glLightfv(GL_LIGHT0, GL_POSITION, lighting.lightPosition);
     glEnable(GL_LIGHT0);
 }
 

@@ -1,5 +1,4 @@
-// The scene's material colours, all zero until the loading sequence assigns them.
+// The scene's light and material colours, all zero until the loading sequence assigns them.
 #include "render/materials.h"
 
-Material fishMaterial = {};
-Material sceneryMaterial = {};
+Lighting lighting = {};

@@ -1,4 +1,5 @@
-// The material colours of the player fish and of the scenery, set once by the loading sequence.
+// The material colours of the player fish and of the scenery and the light's place, set once by the
+// loading sequence.
 #pragma once
 
 struct Material {
@@ -7,5 +8,11 @@ struct Material {
     float diffuse[4];
 };
 
-extern Material fishMaterial;
-extern Material sceneryMaterial;
+// The light and the two materials: set once by the loading sequence, read by the frame and the
+// scene pass.
+struct Lighting {
+    Material fishMaterial;
+    Material sceneryMaterial;
+    float lightPosition[4];  // light 0's place, given to GL again each frame
+};
+extern Lighting lighting;

@@ -73,7 +73,7 @@ void drawTerrain(bool textured)
 {
     glPushMatrix();
     glColor3f(1.0f, 0.0f, 1.0f);
-    applyMaterial(sceneryMaterial, sceneryShininess);
+    applyMaterial(lighting.sceneryMaterial, sceneryShininess);
     glTranslatef(3.0f, -3.5f, 0.0f);
     loadSelectionName(scenerySelectionName);
     // The terrain's texture coordinates come from its object-space position, with whatever object
@@ -131,7 +131,7 @@ void drawScene(int causticsPass)
     const bool textured = causticsPass == 0;
     if (textured) glDisable(GL_TEXTURE_2D);
     drawBubble();
-    applyMaterial(fishMaterial, fishShininess);
+    applyMaterial(lighting.fishMaterial, fishShininess);
     drawPlayerFish(causticsPass);
     drawTerrain(textured);
     for (const SceneryPlacement& placement : sceneryPlacements) drawPlacement(placement, textured);

@@ -160,8 +160,8 @@ TEST(Startup, LightZeroIsPositionalWithTheStatedColours)
         EXPECT_FLOAT_EQ(value[2], 0.8f);
         EXPECT_FLOAT_EQ(value[3], 1.0f);
     }
-    EXPECT_FLOAT_EQ(fishMaterial.diffuse[0], 0.75f);
-    EXPECT_FLOAT_EQ(sceneryMaterial.ambient[1], 0.8f);
+    EXPECT_FLOAT_EQ(lighting.fishMaterial.diffuse[0], 0.75f);
+    EXPECT_FLOAT_EQ(lighting.sceneryMaterial.ambient[1], 0.8f);
 }
 
 TEST(Platform, PointerWarpAndQueryRoundTrip)
