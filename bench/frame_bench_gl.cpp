@@ -20,6 +20,7 @@
 #include "process_usage.h"
 #include "render/bubble_draw.h"
 #include "render/caustics.h"
+#include "render/drawing_state.h"
 #include "render/frustum.h"
 #include "render/geometry.h"
 #include "render/materials.h"
@@ -192,7 +193,7 @@ int pinnedClock() { return pinnedMilliseconds; }
 void pinFrame(const View& view, bool exact)
 {
     placeCamera(view);
-    exactDrawing = exact;
+    drawing.exactDrawing = exact;
     warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
     seedRandom(4242u);
     frameTime.frameDelta = 0.0f;
@@ -269,7 +270,7 @@ void compareExact(const char* name, int frames, const View& view, Draw draw, Rea
         for (int turn = 0; turn < modes; ++turn) {
             const int mode = (turn + i) % modes;
             pinFrame(view, mode != 0);
-            leaveOutHidden = mode == 2;
+            drawing.leaveOutHidden = mode == 2;
             const double cpuStarted = processCpuMilliseconds();
             const auto started = std::chrono::steady_clock::now();
             draw();
@@ -284,8 +285,8 @@ void compareExact(const char* name, int frames, const View& view, Draw draw, Rea
         if (i >= warmUpFrames)
             worst = std::max({worst, differing(results[0], results[1]), differing(results[0], results[2])});
     }
-    exactDrawing = true;
-    leaveOutHidden = true;
+    drawing.exactDrawing = true;
+    drawing.leaveOutHidden = true;
     const double full = spreadOf(samples[0]).median;
     const double sendingHidden = spreadOf(samples[1]).median;
     const double exact = spreadOf(samples[2]).median;
@@ -347,14 +348,14 @@ void comparePasses(int frames, const View& view)
         for (int turn = 0; turn < modes; ++turn) {
             const int mode = (turn + i) % modes;
             pinFrame(view, mode != 0);
-            leaveOutHidden = mode == 2;
+            drawing.leaveOutHidden = mode == 2;
             const std::vector<double> spent = timePasses();
             if (i >= warmUpFrames)
                 for (int pass = 0; pass < 3; ++pass) samples[mode][pass].push_back(spent[static_cast<size_t>(pass)]);
         }
     }
-    exactDrawing = true;
-    leaveOutHidden = true;
+    drawing.exactDrawing = true;
+    drawing.leaveOutHidden = true;
     const char* names[] = {"mirror", "scene", "caustics"};
     for (int pass = 0; pass < 3; ++pass) {
         const double full = spreadOf(samples[0][pass]).median;
@@ -393,7 +394,7 @@ void countHiddenBubbles(const View& view)
     const std::size_t count = centres.size() / 3;
     std::vector<GLuint> queries(count);
     genQueries(static_cast<GLsizei>(count), queries.data());
-    exactDrawing = false;
+    drawing.exactDrawing = false;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_EQUAL);
@@ -408,7 +409,7 @@ void countHiddenBubbles(const View& view)
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    exactDrawing = true;
+    drawing.exactDrawing = true;
     int hidden = 0, hiddenLeftOut = 0, shownLeftOut = 0;
     for (std::size_t i = 0; i < count; ++i) {
         GLuint samples = 0;
@@ -446,7 +447,7 @@ void comparePicks(int frames)
     std::vector<std::uint32_t> records;
     compareExact<std::vector<std::uint32_t>>(
         "pick at the centre of start", frames, views[0],
-        [&records] { records = exactDrawing ? pickCentre() : glSelectionAtCentre(); }, [&records] { return records; },
+        [&records] { records = drawing.exactDrawing ? pickCentre() : glSelectionAtCentre(); }, [&records] { return records; },
         [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
             long differing = 0;
             for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;

@@ -25,6 +25,7 @@
 #include "platform/test_events.h"
 #include "render/aids.h"
 #include "render/caustics.h"
+#include "render/drawing_state.h"
 #include "render/frustum.h"
 #include "render/materials.h"
 #include "render/overlay.h"
@@ -127,14 +128,14 @@ int (*frameClock)() = elapsedMilliseconds;
 void drawFrame()
 {
     // A pick works out its hit records without GL: the frame buffer keeps the last picture.
-    if (!pickFrame) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!frameMarks.pickFrame) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
     // The player moves the camera, with the previous frame's time.
     const bool focused = followWindowFocus(static_cast<float>(frameClock()));
     updateMouseLook(focused);
     updateMovement();
     moveByGamepadSticks();
-    if (!pickFrame) {
+    if (!frameMarks.pickFrame) {
         // Whether a click now would take, for the reticle; the game kept as the world stops, a win counted.
         updateTakeSight();
         stepKeeping(worldStopped());
@@ -198,14 +199,14 @@ void drawFrame()
     glPopMatrix();
     drawTakeSight();
     glPushMatrix();
-    drawingScreenshotFrame = screenshotWanted() && !pickFrame;
+    frameMarks.drawingScreenshotFrame = screenshotWanted() && !frameMarks.pickFrame;
     drawOverlay();
-    drawingScreenshotFrame = false;
+    frameMarks.drawingScreenshotFrame = false;
     glPopMatrix();
     glEnable(GL_TEXTURE_2D);
 
     // A pick frame draws nothing: there is no new picture to present.
-    if (pickFrame) return;
+    if (frameMarks.pickFrame) return;
     saveWantedScreenshot();
     glutSwapBuffers();
 }

@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "core/frame_clock.h"
+#include "render/drawing_state.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -36,17 +37,17 @@ void beginPickFrame(int x, int y, std::uint32_t* buffer)
 {
     pickBuffer = buffer;
     std::fill(buffer, buffer + selectionBufferWords, 0u);
-    startRecords(pickRecords);
-    pickFrame = true;
+    startRecords(frameMarks.pickRecords);
+    frameMarks.pickFrame = true;
     pushPickProjection(x, y);
 }
 
 int endPickFrame()
 {
     popPickProjection();
-    pickFrame = false;
-    const int hits = finishRecords(pickRecords);
-    std::copy(pickRecords.words, pickRecords.words + selectionBufferWords, pickBuffer);
+    frameMarks.pickFrame = false;
+    const int hits = finishRecords(frameMarks.pickRecords);
+    std::copy(frameMarks.pickRecords.words, frameMarks.pickRecords.words + selectionBufferWords, pickBuffer);
     return hits;
 }
 

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "game/game_state.h"
 #include "platform/test_events.h"
+#include "render/drawing_state.h"
 #include "render/overlay.h"
 #include "render/take_sight.h"
 
@@ -13,7 +14,7 @@
 
 PickView pickViewNow() { return {game.camera, windowExtent.windowWidth, windowExtent.windowHeight, settings.wireframe}; }
 
-void updateTakeSight() { clickWouldTake = takeAimOf(pickViewNow(), game.carryBubble) == TakeAim::takes; }
+void updateTakeSight() { frameMarks.clickWouldTake = takeAimOf(pickViewNow(), game.carryBubble) == TakeAim::takes; }
 
 void sayWhyNothingWasTaken(TakeAim aimAtClick, float nowMs)
 {

@@ -1,9 +1,9 @@
 // The six view-frustum planes from GL's two matrices, and the bounding-sphere test against them.
 #include "render/frustum.h"
 
-#include <cmath>
+#include "render/drawing_state.h"
 
-FrustumPlanes frustumPlanes = {};
+#include <cmath>
 
 void computeFrustumPlanes(const float projection[16], const float modelview[16], FrustumPlanes& out)
 {
@@ -35,7 +35,7 @@ void computeFrustumPlanes(const float projection[16], const float modelview[16],
 
 bool sphereOutsideFrustum(float x, float y, float z, float radius)
 {
-    for (const float* plane : frustumPlanes.plane) {
+    for (const float* plane : drawing.frustumPlanes.plane) {
         if (plane[0] * x + plane[1] * y + plane[2] * z + plane[3] <= -radius) return true;
     }
     return false;

@@ -6,8 +6,6 @@ struct FrustumPlanes {
     float plane[6][4];
 };
 
-extern FrustumPlanes frustumPlanes;
-
 // Pure maths on GL's column-major matrices.
 void computeFrustumPlanes(const float projection[16], const float modelview[16], FrustumPlanes& out);
 // Reads the current GL matrices into frustumPlanes.

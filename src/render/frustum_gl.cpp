@@ -1,4 +1,5 @@
 // Feeds the current GL projection and modelview matrices to the frustum-plane maths.
+#include "render/drawing_state.h"
 #include "render/frustum.h"
 
 #include <GL/gl.h>
@@ -9,5 +10,5 @@ void extractFrustumPlanes()
     float modelview[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    computeFrustumPlanes(projection, modelview, frustumPlanes);
+    computeFrustumPlanes(projection, modelview, drawing.frustumPlanes);
 }

@@ -1,14 +1,10 @@
 // Clip-volume tests, the quadric sphere's triangles and the mirror's window, all without GL.
 #include "render/geometry.h"
 
+#include "render/drawing_state.h"
+
 #include <algorithm>
 #include <cmath>
-
-bool exactDrawing = true;
-bool leaveOutHidden = true;
-float boundScale = 1.01f;
-ScreenRegion drawableRegion;
-bool sendNoVertices = false;
 
 namespace {
 // GL transforms in single precision; anything nearer a plane than this share of the terms involved
@@ -79,7 +75,7 @@ bool sphereOutside(const ClipVolume& volume, const float centre[3], float radius
         const double normalLength = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
         double termSize = 0.0;
         const double value = planeAt(plane, point, termSize);
-        if (beyond(value, double(radius) * boundScale * normalLength, termSize)) return true;
+        if (beyond(value, double(radius) * drawing.boundScale * normalLength, termSize)) return true;
     }
     return false;
 }
@@ -89,7 +85,7 @@ bool boxOutside(const ClipVolume& volume, const float low[3], const float high[3
     double centre[3], half[3];
     for (int i = 0; i < 3; ++i) {
         centre[i] = 0.5 * (double(low[i]) + double(high[i]));
-        half[i] = 0.5 * (double(high[i]) - double(low[i])) * boundScale;
+        half[i] = 0.5 * (double(high[i]) - double(low[i])) * drawing.boundScale;
     }
     for (const double* plane : volume.plane) {
         const double reach = std::fabs(plane[0]) * half[0] + std::fabs(plane[1]) * half[1] + std::fabs(plane[2]) * half[2];
@@ -113,7 +109,7 @@ bool pointOutside(const ClipVolume& volume, const float point[3])
 
 ScreenRegion spriteRegion(float size, const int viewport[4])
 {
-    const double reach = 0.5 * std::max(size, 1.0f) * boundScale + borderPixels;
+    const double reach = 0.5 * std::max(size, 1.0f) * drawing.boundScale + borderPixels;
     const double across = 2.0 * reach / std::max(viewport[2], 1);
     const double up = 2.0 * reach / std::max(viewport[3], 1);
     ScreenRegion region;

@@ -10,17 +10,6 @@ namespace Wavorin {
 struct ObjStruct;
 }
 
-// Exact drawing: pieces wholly outside the current clip volume send no vertices, the mirrored
-// scene is scissored to the mirror, and vertices go out as client-side arrays. Off, every vertex
-// of every pass goes out in immediate mode, as GLU's quadric sends it. The game always runs with
-// it on; tests and the benchmark compare the two.
-extern bool exactDrawing;
-// With exact drawing, spheres hidden behind others also send no vertices (hiddenSpheres). The game
-// always runs with it on; the benchmark turns it off to compare.
-extern bool leaveOutHidden;
-// Every bound is scaled by this before it is tested: a little above 1 keeps rounding on the safe side.
-extern float boundScale;
-
 // The region of normalised device coordinates that can still show anything: the whole [-1, 1]
 // square, or less while a scissor rectangle limits drawing.
 struct ScreenRegion {
@@ -79,10 +68,6 @@ MirrorWindow mirrorWindow(const float projection[16], const float modelview[16],
                           const float corners[4][3], bool backFacesCulled);
 // The normalised device region a window rectangle covers within the viewport.
 ScreenRegion regionOf(const MirrorWindow& window, const int viewport[4]);
-
-// While the mirrored scene is drawn: the part of the screen it can reach, or nothing at all.
-extern ScreenRegion drawableRegion;
-extern bool sendNoVertices;
 
 // The one way geometry reaches GL (geometry_gl.cpp). With exactDrawing on, a piece wholly outside
 // the current clip volume sends no vertices but leaves the current normal and texture coordinate

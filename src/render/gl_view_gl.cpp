@@ -1,4 +1,5 @@
 // Reading what the geometry path decides from: GL's matrices, viewport, depth range and pass state.
+#include "render/drawing_state.h"
 #include "render/geometry_gl.h"
 
 #include <GL/glext.h>  // multisample coverage: not in the GL 1.1 header Windows has
@@ -8,7 +9,7 @@ ClipVolume currentClipVolume()
     float projection[16], modelview[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    return clipVolumeOf(projection, modelview, drawableRegion);
+    return clipVolumeOf(projection, modelview, drawing.drawableRegion);
 }
 
 OcclusionView currentOcclusionView()

@@ -4,6 +4,7 @@
 
 #include "assets/obj_struct.h"
 #include "platform/gl_proc.h"
+#include "render/drawing_state.h"
 #include "render/mesh_arrays.h"
 #include "render/selection.h"
 
@@ -106,7 +107,7 @@ void drawFromBuffer(GLuint buffer, const MeshArrays& arrays, const std::vector<u
 
 void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
 {
-    if (!exactDrawing && !pickFrame) {
+    if (!drawing.exactDrawing && !frameMarks.pickFrame) {
         sendMeshImmediately(mesh, scale);
         return;
     }
@@ -117,8 +118,8 @@ void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
     const std::vector<float>& texCoords = arrays.texCoords;
     static std::vector<unsigned> runs;
     const std::vector<unsigned>& visible =
-        exactDrawing ? visibleCorners(arrays, currentClipVolume(), sendNoVertices, runs) : arrays.corners;
-    if (pickFrame) {
+        drawing.exactDrawing ? visibleCorners(arrays, currentClipVolume(), drawing.sendNoVertices, runs) : arrays.corners;
+    if (frameMarks.pickFrame) {
         static std::vector<SelectionTriangle> triangles;
         triangles.clear();
         for (std::size_t corner = 0; corner + 2 < visible.size(); corner += 3) {
@@ -126,7 +127,7 @@ void sendMeshTriangles(const Wavorin::ObjStruct& mesh, float scale)
                       c = static_cast<int>(visible[corner + 2]);
             triangles.push_back({{a, b, c}, {true, true, true}});
         }
-        selectTriangles(pickRecords, currentSelectionTransform(), positions.data(), triangles);
+        selectTriangles(frameMarks.pickRecords, currentSelectionTransform(), positions.data(), triangles);
     } else if (!visible.empty()) {
         const GLuint buffer = meshBufferOf(arrays);
         if (buffer != 0) {

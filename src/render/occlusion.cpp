@@ -1,14 +1,13 @@
 // Spheres certainly hidden behind nearer spheres: a coarse depth buffer, without GL.
 #include "render/occlusion.h"
 
+#include "render/drawing_state.h"
 #include "render/geometry.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
-
-bool conservativeShapes = true;
 
 namespace {
 // Screen cells of this many pixels square hold the farthest depth at which some nearer sphere
@@ -167,7 +166,7 @@ bool candidateCells(const Screen& screen, const Ball& ball, double radius, const
 {
     double left, right, bottom, top;
     outlineOf(screen, ball, radius, left, right, bottom, top);
-    const double widening = conservativeShapes ? edgePixels : 0.0;
+    const double widening = drawing.conservativeShapes ? edgePixels : 0.0;
     left -= widening;
     right += widening;
     bottom -= widening;
@@ -206,7 +205,7 @@ void drawOccluder(const Screen& screen, const Ball& ball, double radius, const C
         int nextFirst = 0, nextLast = -1;
         const bool above = cornersInside(row + 1, nextFirst, nextLast);
         int from = std::max(first, nextFirst), to = std::min(last, nextLast) - 1;
-        if (!conservativeShapes) {
+        if (!drawing.conservativeShapes) {
             // The loose shapes take a cell with any corner inside.
             const int lowest = std::min(below ? first : grid.fullColumns, above ? nextFirst : grid.fullColumns);
             from = std::max(0, lowest - 1);
@@ -551,7 +550,7 @@ bool coveredNearer(const Screen& screen, const Candidate& candidate, double dept
     const double ballAngle = std::asin(std::min(1.0, radius / distance));
     const auto spreadOf = [&](double pixels) {
         const double angle =
-            (conservativeShapes ? pixels * std::sqrt(0.5) + edgePixels : 0.0) / screen.pixelsPerTangent;
+            (drawing.conservativeShapes ? pixels * std::sqrt(0.5) + edgePixels : 0.0) / screen.pixelsPerTangent;
         return std::pair<Spread, double>{{std::cos(angle), std::sin(angle)}, std::cos(ballAngle + angle) - 1e-12};
     };
     const auto [cellSpread, cellReach] = spreadOf(cellPixels);
@@ -599,7 +598,7 @@ bool coveredNearer(const Screen& screen, const Candidate& candidate, double dept
             const double cellNearest = nearestWithin(ball, radius, distance, cellReach, cellSpread, u, v);
             if (cellNearest == std::numeric_limits<double>::infinity()) continue;
             if (cell < thresholdFor(std::max(candidate.nearest, cellNearest))) continue;
-            if (!conservativeShapes || !pixelsCovered(column, row)) return false;
+            if (!drawing.conservativeShapes || !pixelsCovered(column, row)) return false;
         }
     }
     return true;
@@ -717,7 +716,7 @@ void findHiddenSpheres(const OcclusionView& view, const std::vector<float>& cent
         occluder.ball = ball;
         if (!wholeInDepth(ball)) continue;
         double ballRadius = radius;
-        if (conservativeShapes) {
+        if (drawing.conservativeShapes) {
             // Shrunk so its outline stays more than the edge allowance inside the faces' outline:
             // on screen an angle moves a point by at least pixelsPerTangent times the angle.
             const double distance = std::sqrt(ball.x * ball.x + ball.y * ball.y + ball.z * ball.z);

@@ -20,14 +20,6 @@ struct OcclusionView {
 // radius lies inside the polyhedron that is drawn.
 float inscribedRadius(const QuadricSphere& sphere);
 
-// Normally true: a nearer sphere counts only with the ball inside its faces and its projected
-// outline, each shrunk by more than vertices can stray on screen, and a sphere must be covered
-// wherever any of its samples could lie. False counts whole balls, which reach past the faces,
-// lets a cell count as covered when one of its corners is, and covers a sphere only at cell middles
-// inside its outline: none of it bounds what is drawn. Only tests set it, to show that the pictures
-// then differ.
-extern bool conservativeShapes;
-
 // Spheres drawn as the closed convex polyhedron `sphere` (its vertices on a ball of its radius)
 // about centres (x, y, z per sphere, in the modelview's object
 // coordinates), opaque, depth-tested, outward faces counter-clockwise. hidden[i] is set only when

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "game/pyramid.h"
 #include "game/session.h"
+#include "render/drawing_state.h"
 #include "render/options_view.h"
 #include "render/overlay_note.h"
 #include "render/selection.h"
@@ -42,7 +43,7 @@ void addText(TextBatch& batch, const char* text, float x, float baselineY, const
     // The line's raster position counts in a pick as GL's selection counts it; set in every frame,
     // a pick leaves GL as a drawn frame does.
     setRasterPosition(x, baselineY);
-    if (pickFrame) return;
+    if (frameMarks.pickFrame) return;
     appendTextTriangles(batch.outlines, text, x, baselineY, size.unit, inkReach(size));
     const std::size_t first = batch.fills.size() / 2;
     appendTextTriangles(batch.fills, text, x, baselineY, size.unit, size.strokeWidth / 2);
@@ -134,14 +135,14 @@ OverlayContent currentContent()
         content.messages.emplace_back(pausedByKeyText);
     else if (frameTime.pausedByFocus)
         content.messages.emplace_back(pausedByFocusText);
-    const std::string note = drawingScreenshotFrame ? "" : overlayNoteAt(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
+    const std::string note = frameMarks.drawingScreenshotFrame ? "" : overlayNoteAt(static_cast<float>(glutGet(GLUT_ELAPSED_TIME)));
     if (!note.empty()) content.messages.push_back(note);
     return content;
 }
 
 void darkenScreen()
 {
-    if (pickFrame) return;
+    if (frameMarks.pickFrame) return;
     beginFlatDrawing();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -204,13 +205,13 @@ void drawOverlay()
     beginOverlayProjection();
 
     TextBatch batch;
-    if (optionsView.open && !drawingScreenshotFrame) {
+    if (optionsView.open && !frameMarks.drawingScreenshotFrame) {
         // The options alone over the dimmed picture, as the controls.
         darkenScreen();
         const OverlayLayout layout = layOutOptions(windowExtent.windowWidth, windowExtent.windowHeight, optionsView.screen);
         for (const OverlayLine& line : layout.lines)
             addText(batch, line.text.c_str(), line.x, line.baselineY, line.colour, layout.size);
-    } else if (game.gameCourse.showControls && !drawingScreenshotFrame) {
+    } else if (game.gameCourse.showControls && !frameMarks.drawingScreenshotFrame) {
         // The controls alone over the dimmed picture: the other lines would run into the table.
         darkenScreen();
         addControls(batch);

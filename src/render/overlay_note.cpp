@@ -1,8 +1,6 @@
 // The overlay note's text and how long it lasts.
 #include "render/overlay_note.h"
 
-bool drawingScreenshotFrame = false;
-
 namespace {
 std::string noteText;
 float noteStart = 0.0f;

@@ -10,7 +10,3 @@ constexpr float overlayNoteMilliseconds = 4000.0f;
 void showOverlayNote(const std::string& text, float nowMs);
 // The note while it is shown, else "".
 std::string overlayNoteAt(float nowMs);
-
-// Set while the frame for a screenshot is drawn: the overlay then draws the game's own lines only,
-// without the controls screen, the options screen or the note of an earlier screenshot.
-extern bool drawingScreenshotFrame;

@@ -2,6 +2,7 @@
 // show, quads outside the view sent as nothing, both counted by the pick frame.
 #include "render/geometry_gl.h"
 
+#include "render/drawing_state.h"
 #include "render/selection.h"
 
 #include <algorithm>
@@ -9,11 +10,11 @@
 
 void sendPoints(const std::vector<float>& positions)
 {
-    if (pickFrame) {
-        selectPoints(pickRecords, currentSelectionTransform(), positions.data(), static_cast<int>(positions.size() / 3));
+    if (frameMarks.pickFrame) {
+        selectPoints(frameMarks.pickRecords, currentSelectionTransform(), positions.data(), static_cast<int>(positions.size() / 3));
         return;
     }
-    if (!exactDrawing) {
+    if (!drawing.exactDrawing) {
         glBegin(GL_POINTS);
         for (std::size_t i = 0; i + 3 <= positions.size(); i += 3) glVertex3fv(&positions[i]);
         glEnd();
@@ -40,13 +41,13 @@ void sendQuad(const float texCoords[4][2], const float corners[4][3])
         low[axis] = std::min({corners[0][axis], corners[1][axis], corners[2][axis], corners[3][axis]});
         high[axis] = std::max({corners[0][axis], corners[1][axis], corners[2][axis], corners[3][axis]});
     }
-    const bool mayShow = !exactDrawing || (!sendNoVertices && !boxOutside(currentClipVolume(), low, high));
-    if (pickFrame) {
+    const bool mayShow = !drawing.exactDrawing || (!drawing.sendNoVertices && !boxOutside(currentClipVolume(), low, high));
+    if (frameMarks.pickFrame) {
         if (mayShow) {
             static std::vector<SelectionTriangle> triangles;
             triangles.clear();
             appendQuads(triangles, 0, 4);
-            selectTriangles(pickRecords, currentSelectionTransform(), &corners[0][0], triangles);
+            selectTriangles(frameMarks.pickRecords, currentSelectionTransform(), &corners[0][0], triangles);
         }
         glTexCoord2fv(texCoords[3]);
         return;

@@ -1,13 +1,14 @@
 // Limiting the mirrored scene to where the mirror quad can show: a scissor, or no vertices at all.
 #include "render/geometry_gl.h"
 
+#include "render/drawing_state.h"
 #include "render/selection.h"
 
 QuadLimit limitDrawingToQuad(const float corners[4][3])
 {
     QuadLimit limit;
     // The stencil does not bound a pick's hits, so nothing may be limited in the pick frame.
-    if (!exactDrawing || pickFrame) return limit;
+    if (!drawing.exactDrawing || frameMarks.pickFrame) return limit;
     float projection[16], modelview[16];
     int viewport[4];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
@@ -20,10 +21,10 @@ QuadLimit limitDrawingToQuad(const float corners[4][3])
     const MirrorWindow window = mirrorWindow(projection, modelview, viewport, corners, backFacesCulled);
 
     limit.applied = true;
-    limit.region = drawableRegion;
-    limit.noVertices = sendNoVertices;
+    limit.region = drawing.drawableRegion;
+    limit.noVertices = drawing.sendNoVertices;
     if (!window.visible) {
-        sendNoVertices = true;
+        drawing.sendNoVertices = true;
         return limit;
     }
     if (!window.scissor) return limit;
@@ -31,7 +32,7 @@ QuadLimit limitDrawingToQuad(const float corners[4][3])
     glGetIntegerv(GL_SCISSOR_BOX, limit.scissorBox);
     glScissor(window.x, window.y, window.width, window.height);
     glEnable(GL_SCISSOR_TEST);
-    drawableRegion = regionOf(window, viewport);
+    drawing.drawableRegion = regionOf(window, viewport);
     limit.scissored = true;
     return limit;
 }
@@ -43,6 +44,6 @@ void endQuadLimit(const QuadLimit& limit)
         glScissor(limit.scissorBox[0], limit.scissorBox[1], limit.scissorBox[2], limit.scissorBox[3]);
         if (!limit.scissorWasOn) glDisable(GL_SCISSOR_TEST);
     }
-    drawableRegion = limit.region;
-    sendNoVertices = limit.noVertices;
+    drawing.drawableRegion = limit.region;
+    drawing.sendNoVertices = limit.noVertices;
 }

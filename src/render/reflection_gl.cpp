@@ -5,13 +5,11 @@
 #include "assets/scenery.h"
 #include "assets/textures.h"
 #include "core/settings.h"
+#include "render/drawing_state.h"
 #include "render/scene.h"
 #include "render/geometry.h"
 
 #include <GL/gl.h>
-
-// True outside the reflection, so the scene pass shows the frame whenever it runs on its own.
-bool showPictureFrame = true;
 
 namespace {
 constexpr int mirrorTextureIndex = 3;
@@ -71,12 +69,12 @@ void drawReflection()
     glCullFace(GL_FRONT);
 
     // The frame stands around the mirror; reflected it would cover the mirror's own area.
-    showPictureFrame = false;
+    drawing.showPictureFrame = false;
     glPushMatrix();
     glTranslatef(0.0f, mirrorShift, 0.0f);
     drawScene(0);
     glPopMatrix();
-    showPictureFrame = true;
+    drawing.showPictureFrame = true;
 
     glDisable(GL_NORMALIZE);
     glCullFace(GL_BACK);

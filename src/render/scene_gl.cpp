@@ -1,15 +1,16 @@
 // The scene pass: bubble, player fish, terrain, the fixed scenery, the pyramid, then the fog.
 #include "render/bubble_draw.h"
-#include "assets/scenery.h"
 #include "render/scene.h"
 
 #include "assets/fish_animation.h"
+#include "assets/scenery.h"
 #include "assets/textures.h"
 #include "core/camera_pose.h"
 #include "core/settings.h"
 #include "game/carry_bubble.h"
 #include "game/game_state.h"
 #include "game/pyramid.h"
+#include "render/drawing_state.h"
 #include "render/frustum.h"
 #include "render/materials.h"
 #include "render/reflection.h"
@@ -97,7 +98,7 @@ void drawTerrain(bool textured)
 
 void drawPlacement(const SceneryPlacement& placement, bool textured)
 {
-    if (placement.onlyWithPictureFrame && !showPictureFrame) return;
+    if (placement.onlyWithPictureFrame && !drawing.showPictureFrame) return;
     if (culled(placement.x, placement.y, placement.z, placement.cullRadius)) return;
     glPushMatrix();
     glTranslatef(placement.x, placement.y, placement.z);

@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-bool pickFrame = false;
-HitRecords pickRecords;
-
 namespace {
 // One more word, written only while the buffer has room; GL counts it either way.
 void writeWord(HitRecords& records, std::uint32_t word)

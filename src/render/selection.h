@@ -75,11 +75,6 @@ void selectPoints(HitRecords& records, const SelectionTransform& transform, cons
 void selectRasterPosition(HitRecords& records, const float projection[16], const float modelview[16],
                           const float depthRange[2], const float object[4]);
 
-// The pick being worked out: while pickFrame is true the geometry path sends nothing to GL and
-// adds what it would have sent to pickRecords.
-extern bool pickFrame;
-extern HitRecords pickRecords;
-
 // The GL side (selection_gl.cpp).
 // The transform, culling and polygon mode GL holds now.
 SelectionTransform currentSelectionTransform();

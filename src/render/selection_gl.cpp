@@ -1,5 +1,6 @@
 // Feeding the game's own selection from GL: the matrices and state in force, selection names and
 // raster positions.
+#include "render/drawing_state.h"
 #include "render/selection.h"
 
 #include <GL/gl.h>
@@ -28,8 +29,8 @@ SelectionTransform currentSelectionTransform()
 
 void loadSelectionName(unsigned name)
 {
-    if (pickFrame)
-        loadName(pickRecords, name);
+    if (frameMarks.pickFrame)
+        loadName(frameMarks.pickRecords, name);
     else
         glLoadName(name);
 }
@@ -37,18 +38,18 @@ void loadSelectionName(unsigned name)
 void setRasterPosition(float x, float y)
 {
     glRasterPos2f(x, y);
-    if (!pickFrame) return;
+    if (!frameMarks.pickFrame) return;
     float projection[16], modelview[16], depthRange[2];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetFloatv(GL_DEPTH_RANGE, depthRange);
     const float object[4] = {x, y, 0.0f, 1.0f};
-    selectRasterPosition(pickRecords, projection, modelview, depthRange, object);
+    selectRasterPosition(frameMarks.pickRecords, projection, modelview, depthRange, object);
 }
 
 bool framePicks()
 {
-    if (pickFrame) return true;
+    if (frameMarks.pickFrame) return true;
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     return mode != GL_RENDER;

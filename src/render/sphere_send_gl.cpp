@@ -2,6 +2,7 @@
 // view or hidden, and counted by the pick frame.
 #include "render/geometry_gl.h"
 
+#include "render/drawing_state.h"
 #include "render/selection.h"
 
 #include <GL/glu.h>
@@ -33,7 +34,7 @@ namespace {
 // The sphere's fans and strips as the pick frame's triangles.
 void selectSphere(const QuadricSphere& sphere)
 {
-    selectTriangles(pickRecords, currentSelectionTransform(), sphere.positions.data(), sphereTriangles(sphere));
+    selectTriangles(frameMarks.pickRecords, currentSelectionTransform(), sphere.positions.data(), sphereTriangles(sphere));
 }
 
 void sendSphereArrays(const QuadricSphere& sphere)
@@ -49,18 +50,18 @@ void sendSphereArrays(const QuadricSphere& sphere)
 void sendSphere(float radius, int slices, int stacks)
 {
     const QuadricSphere& sphere = cachedSphere(radius, slices, stacks);
-    if (pickFrame) {
+    if (frameMarks.pickFrame) {
         const float centre[3] = {0.0f, 0.0f, 0.0f};
-        if (!exactDrawing || !sphereOutside(currentClipVolume(), centre, radius)) selectSphere(sphere);
+        if (!drawing.exactDrawing || !sphereOutside(currentClipVolume(), centre, radius)) selectSphere(sphere);
         glNormal3fv(sphere.lastNormal);
         return;
     }
-    if (!exactDrawing || sphere.pieces.empty()) {
+    if (!drawing.exactDrawing || sphere.pieces.empty()) {
         gluSphere(sharedQuadric(), radius, slices, stacks);
         return;
     }
     const float centre[3] = {0.0f, 0.0f, 0.0f};
-    if (!sendNoVertices && !sphereOutside(currentClipVolume(), centre, radius)) sendSphereArrays(sphere);
+    if (!drawing.sendNoVertices && !sphereOutside(currentClipVolume(), centre, radius)) sendSphereArrays(sphere);
     glNormal3fv(sphere.lastNormal);
 }
 
@@ -68,7 +69,7 @@ const std::vector<bool>& hiddenSpheres(const std::vector<float>& centres, float 
 {
     static HiddenSphereMemory memory;
     // Only a pass that draws to the screen may leave anything out: a pick counts every primitive.
-    const bool mayLeaveOut = exactDrawing && leaveOutHidden && !sendNoVertices && !pickFrame;
+    const bool mayLeaveOut = drawing.exactDrawing && drawing.leaveOutHidden && !drawing.sendNoVertices && !frameMarks.pickFrame;
     const DepthUse use = mayLeaveOut ? depthUseOf(currentPassState()) : DepthUse::none;
     if (use == DepthUse::none) return memory.noneLeftOut(centres);
     const OcclusionView view = currentOcclusionView();

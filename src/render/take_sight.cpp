@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool clickWouldTake = false;
 const float reticleColour[3] = {0.92f, 0.95f, 0.95f};
 const float takeColour[3] = {0.35f, 1.0f, 0.45f};
 

@@ -4,9 +4,6 @@
 
 #include <vector>
 
-// Whether a click now would take the free bubble: written once a frame by the frame driver.
-extern bool clickWouldTake;
-
 // The reticle's fill colour, and the take colour of the reticle's ring and the bubble's.
 extern const float reticleColour[3];
 extern const float takeColour[3];

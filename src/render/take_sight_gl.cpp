@@ -4,6 +4,7 @@
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "game/game_state.h"
+#include "render/drawing_state.h"
 #include "render/overlay.h"
 #include "render/selection.h"
 
@@ -53,17 +54,17 @@ void drawTakeSight()
 {
     if (framePicks() || windowExtent.windowHeight <= 0) return;
     float bubbleX = 0.0f, bubbleY = 0.0f, bubbleRadius = 0.0f;
-    const bool ringTheBubble = clickWouldTake && bubbleOnScreen(bubbleX, bubbleY, bubbleRadius);
+    const bool ringTheBubble = frameMarks.clickWouldTake && bubbleOnScreen(bubbleX, bubbleY, bubbleRadius);
     glPushMatrix();
     glLoadIdentity();
     beginOverlayProjection();
-    if (clickWouldTake) {
+    if (frameMarks.clickWouldTake) {
         drawRing(static_cast<float>(windowExtent.windowWidth / 2), static_cast<float>(windowExtent.windowHeight / 2),
                  reticleRingRadius(windowExtent.windowHeight));
         if (ringTheBubble) drawRing(bubbleX, bubbleY, bubbleRadius + 2.0f * ringWidth);
     }
     drawFlatTriangles(reticleTicks(windowExtent.windowWidth, windowExtent.windowHeight, outlineGrow), outlineColour);
-    drawFlatTriangles(reticleTicks(windowExtent.windowWidth, windowExtent.windowHeight, 0.0f), clickWouldTake ? takeColour : reticleColour);
+    drawFlatTriangles(reticleTicks(windowExtent.windowWidth, windowExtent.windowHeight, 0.0f), frameMarks.clickWouldTake ? takeColour : reticleColour);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

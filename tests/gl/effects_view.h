@@ -9,6 +9,7 @@
 #include "game/carry_bubble.h"
 #include "game/game_state.h"
 #include "gl/gl_test_window.h"
+#include "render/drawing_state.h"
 #include "render/frustum.h"
 #include "render/reflection.h"
 
@@ -66,7 +67,7 @@ inline void startEffectsFrame(Vec3f eye, Vec3f centre, Rgb clearColour = {0, 0, 
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
     clearKeyTable();
-    showPictureFrame = true;
+    drawing.showPictureFrame = true;
     frameTime.frameDelta = 0.0f;
 
     game.camera.eye = eye;

@@ -16,6 +16,7 @@
 #include "game/random.h"
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
+#include "render/drawing_state.h"
 #include "render/geometry.h"
 
 #include <GL/gl.h>
@@ -135,7 +136,7 @@ inline void restoreGameState(const SavedGameState& saved)
     game.camera = saved.view;
     game.carryBubble = saved.bubble;
     frameClock = saved.clock;
-    exactDrawing = true;
+    drawing.exactDrawing = true;
     clearKeyTable();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
@@ -158,7 +159,7 @@ inline CarryBubble setUpViews()
 // Everything a frame reads, as the view says; the clock and the random generator pinned.
 inline void prepareView(const ViewCase& view, bool exact, const CarryBubble& lyingBubble)
 {
-    exactDrawing = exact;
+    drawing.exactDrawing = exact;
     game.camera = Camera{};
     game.camera.eye = view.eye;
     game.camera.centre = view.centre;

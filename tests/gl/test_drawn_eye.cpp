@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game/pyramid.h"
 #include "gl/game_views.h"
+#include "render/drawing_state.h"
 #include "render/frustum.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(DrawnEye, AnEyeInABubbleIsDrawnPulledInAndOpenWaterAsTheCamera)
         EXPECT_NEAR(loadedNear(), expected.nearPlane, 1e-4f);
         if (c.pulledIn) {
             // The frustum's near plane stands in front of the drawn eye, not the camera's.
-            const float* near = frustumPlanes.plane[5];
+            const float* near = drawing.frustumPlanes.plane[5];
             const float atDrawn = near[0] * expected.eye.x + near[1] * expected.eye.y + near[2] * expected.eye.z + near[3];
             EXPECT_NEAR(atDrawn, -expected.nearPlane, 0.05f);
         }

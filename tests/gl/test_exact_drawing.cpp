@@ -16,6 +16,7 @@
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
 #include "render/bubble_draw.h"
+#include "render/drawing_state.h"
 #include "render/geometry.h"
 #include "render/occlusion.h"
 
@@ -228,7 +229,7 @@ protected:
     void SetUp() override
     {
         saved = SavedGameState{};
-        savedBoundScale = boundScale;
+        savedBoundScale = drawing.boundScale;
         savedBubbles = game.pyramid.bubbles;
         lyingBubble = setUpViews();
     }
@@ -236,9 +237,9 @@ protected:
     void TearDown() override
     {
         restoreGameState(saved);
-        boundScale = savedBoundScale;
+        drawing.boundScale = savedBoundScale;
         game.pyramid.bubbles = savedBubbles;
-        conservativeShapes = true;
+        drawing.conservativeShapes = true;
     }
 
     void prepare(const ExactView& view, bool exact)
@@ -490,7 +491,7 @@ TEST_F(ExactDrawing, TheMirrorViewsReallyPutTheMirrorWhereTheyClaim)
 // cells covered at one corner, spheres tested at cell middles) leave out bubbles that show.
 TEST_F(ExactDrawing, LooseOccluderShapesChangePixels)
 {
-    conservativeShapes = false;
+    drawing.conservativeShapes = false;
     int differing = 0;
     for (const ExactView& view : exactViews()) {
         if (view.view.name.find("pyramid") == std::string::npos) continue;
@@ -506,7 +507,7 @@ TEST_F(ExactDrawing, LooseOccluderShapesChangePixels)
 // The comparison can fail: bounds a tenth too small drop pieces that do show.
 TEST_F(ExactDrawing, BoundsTooSmallChangePixels)
 {
-    boundScale = 0.9f;
+    drawing.boundScale = 0.9f;
     int differing = 0;
     for (const ViewCase& shared : identityViews()) {
         if (shared.name.rfind("random", 0) == 0) continue;

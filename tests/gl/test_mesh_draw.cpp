@@ -1,6 +1,7 @@
 // Mesh drawing in a real context: what reaches GL (captured by feedback) and the texture state left.
 #include "assets/obj_struct.h"
 #include "gl/gl_test_window.h"
+#include "render/drawing_state.h"
 #include "render/geometry.h"
 
 #include <GL/gl.h>
@@ -288,9 +289,9 @@ TEST(MeshDraw, KeptArraysSendWhatCornerByCornerDrawingSends)
             glTexCoord2f(s, t);
             mesh.draw(scale);
         };
-        exactDrawing = false;
+        drawing.exactDrawing = false;
         const std::vector<SentCorner> oneByOne = captureCorners(draw);
-        exactDrawing = true;
+        drawing.exactDrawing = true;
         const std::vector<SentCorner> kept = captureCorners(draw);
         ASSERT_EQ(kept.size(), oneByOne.size());
         ASSERT_FALSE(kept.empty());

@@ -9,6 +9,7 @@
 #include "gl/gl_test_window.h"
 #include "platform/pointer.h"
 #include "render/bubble_draw.h"
+#include "render/drawing_state.h"
 #include "render/particle_draw.h"
 
 #include <GL/freeglut.h>
@@ -153,7 +154,7 @@ protected:
         ::testing::internal::CaptureStdout();
         pickAt(centreX, centreY);
         const std::string printed = ::testing::internal::GetCapturedStdout();
-        EXPECT_FALSE(pickFrame);
+        EXPECT_FALSE(frameMarks.pickFrame);
         for (const auto& at : {std::pair<int, int>{centreX, centreY}, std::pair<int, int>{5, 5}})
             EXPECT_EQ(shownAt(at.first, at.second), 0xFF0000ul) << "at " << at.first << ", " << at.second;
 

@@ -6,6 +6,7 @@
 #include "assets/textures.h"
 #include "core/settings.h"
 #include "gl/effects_view.h"
+#include "render/drawing_state.h"
 #include "render/scene.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +247,7 @@ TEST_F(Mirror, PictureFrameIsMissingFromTheReflection)
     const FramePixels reflectionWithPlate = reflectionSeenFrom(aboveMirror, mirrorCentre);
     EXPECT_GT(brightPixelsInside(reflectionWithPlate), 1000);
     EXPECT_TRUE(reflectionWithPlate.colour == reflectionWithoutPlate.colour);
-    EXPECT_TRUE(showPictureFrame);
+    EXPECT_TRUE(drawing.showPictureFrame);
 
     std::swap(savedFrame, scenery.picframeMesh);
 }
@@ -294,7 +295,7 @@ TEST_F(Mirror, LeavesTheStateTheRestOfTheFrameExpects)
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blendAfter) << c.what;
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << c.what;
         EXPECT_TRUE(glIsEnabled(GL_FOG)) << c.what;
-        EXPECT_TRUE(showPictureFrame) << c.what;
+        EXPECT_TRUE(drawing.showPictureFrame) << c.what;
         GLint depthAfter = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
         EXPECT_EQ(depthAfter, depthBefore) << c.what;

@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/pyramid.h"
 #include "gl/gl_test_window.h"
+#include "render/drawing_state.h"
 #include "render/frustum.h"
 #include "render/reflection.h"
 #include "render/scene_layout.h"
@@ -78,7 +79,7 @@ protected:
         game.carryBubble.x = 0.0f;
         game.carryBubble.y = 50.0f;
         game.carryBubble.z = 0.0f;
-        savedPlanes = frustumPlanes;
+        savedPlanes = drawing.frustumPlanes;
         std::memcpy(savedTextures, scenery.sceneTextures, sizeof scenery.sceneTextures);
         glGenTextures(sceneTextureCount, scenery.sceneTextures);
         // Complete textures, so texturing and coordinate generation are really in effect.
@@ -92,7 +93,7 @@ protected:
         game.camera = Camera{};
         game.camera.centre = fishPlace;
         clearKeyTable();
-        showPictureFrame = true;
+        drawing.showPictureFrame = true;
         frameTime.frameDelta = 0.0f;
         glDisable(GL_CULL_FACE);
         glEnable(GL_TEXTURE_2D);
@@ -112,7 +113,7 @@ protected:
         game.pyramid.cagedFishMesh = savedCagedFish;
         game.pyramid.endSequence = savedEndSequence;
         game.carryBubble = savedBubble;
-        frustumPlanes = savedPlanes;
+        drawing.frustumPlanes = savedPlanes;
         glDeleteTextures(sceneTextureCount, scenery.sceneTextures);
         std::memcpy(scenery.sceneTextures, savedTextures, sizeof scenery.sceneTextures);
         clearKeyTable();
@@ -214,7 +215,7 @@ protected:
 TEST_F(ScenePass, WithCullingOffEverythingIsDrawnInEveryPass)
 {
     // Planes that would reject any sphere: with the toggle off they must not be consulted.
-    for (float* plane : frustumPlanes.plane) {
+    for (float* plane : drawing.frustumPlanes.plane) {
         plane[0] = plane[1] = plane[2] = 0.0f;
         plane[3] = -1000.0f;
     }
@@ -260,7 +261,7 @@ TEST_F(ScenePass, PictureFrameOnlyWhileShown)
 {
     const Vec3f frame = placementOf(sceneryPlacements[5]);
     for (bool shown : {false, true}) {
-        showPictureFrame = shown;
+        drawing.showPictureFrame = shown;
         for (int pass : {0, 1}) EXPECT_EQ(countAt(drawnTriangles(pass), frame), shown ? 1 : 0) << "pass " << pass;
     }
 }

@@ -1,4 +1,5 @@
 // Frustum planes from the projection and modelview matrices, and the bounding-sphere test.
+#include "render/drawing_state.h"
 #include "render/frustum.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +81,8 @@ TEST(FrustumPlanes, SidePlanesFaceInwards)
 TEST(FrustumPlanes, DegenerateMatricesGivePlanesThatCullNothing)
 {
     const Matrix zero = {};
-    computeFrustumPlanes(zero, zero, frustumPlanes);
-    for (const float* plane : frustumPlanes.plane)
+    computeFrustumPlanes(zero, zero, drawing.frustumPlanes);
+    for (const float* plane : drawing.frustumPlanes.plane)
         for (int j = 0; j < 4; ++j) EXPECT_EQ(plane[j], 0.0f);
     EXPECT_FALSE(sphereOutsideFrustum(1000.0f, -1000.0f, 5.0f, 1.0f));
 }
@@ -90,15 +91,15 @@ class SphereTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = frustumPlanes;
+        saved = drawing.frustumPlanes;
         // The quarter space x <= 0, y <= 0 between z = -100 and z = 100: right and top planes
         // through the origin, the others far away.
         const float planes[6][4] = {{-1, 0, 0, 0},  {1, 0, 0, 100},  {0, 1, 0, 100},
                                     {0, -1, 0, 0}, {0, 0, -1, 100}, {0, 0, 1, 100}};
         for (int i = 0; i < 6; ++i)
-            for (int j = 0; j < 4; ++j) frustumPlanes.plane[i][j] = planes[i][j];
+            for (int j = 0; j < 4; ++j) drawing.frustumPlanes.plane[i][j] = planes[i][j];
     }
-    void TearDown() override { frustumPlanes = saved; }
+    void TearDown() override { drawing.frustumPlanes = saved; }
     FrustumPlanes saved{};
 };
 
@@ -124,9 +125,9 @@ TEST_F(SphereTest, OutsideWhenSomePlaneHasItWhollyBeyond)
 
 TEST(FrustumPlanesAtStart, AllZeroCullsNothing)
 {
-    const FrustumPlanes saved = frustumPlanes;
-    frustumPlanes = FrustumPlanes{};
+    const FrustumPlanes saved = drawing.frustumPlanes;
+    drawing.frustumPlanes = FrustumPlanes{};
     EXPECT_FALSE(sphereOutsideFrustum(50.0f, 50.0f, 50.0f, 0.5f));
-    frustumPlanes = saved;
+    drawing.frustumPlanes = saved;
 }
 }  // namespace

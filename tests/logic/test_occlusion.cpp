@@ -1,5 +1,6 @@
 // Spheres hidden behind nearer ones: the rule against rays cast through the drawn polyhedra.
 #include "game/pyramid.h"
+#include "render/drawing_state.h"
 #include "render/geometry.h"
 #include "render/occlusion.h"
 
@@ -428,9 +429,9 @@ TEST(Occlusion, LooseShapesWouldHideWhatShows)
         Scene scene;
         scene.camera = camera;
         scene.centres = pyramidCentres(pyramid);
-        conservativeShapes = false;
+        drawing.conservativeShapes = false;
         const std::vector<bool> hidden = scene.hidden();
-        conservativeShapes = true;
+        drawing.conservativeShapes = true;
         for (std::size_t i = 0; i < hidden.size(); ++i) showing += hidden[i] && !scene.shownAt(i).empty() ? 1 : 0;
     }
     EXPECT_GT(showing, 0);
