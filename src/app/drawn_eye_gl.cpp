@@ -5,6 +5,7 @@
 #include "core/frame_clock.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
+#include "render/bubble_draw.h"
 #include "render/selection.h"
 
 #include <GL/gl.h>
@@ -25,12 +26,31 @@ void loadViewProjection(int width, int height, float nearPlane)
     loadedNearPlane = nearPlane;
 }
 
+namespace {
+void leaveOutOfPicture(const std::vector<BubbleBall>& bubbles, const std::vector<std::size_t>& leftOut)
+{
+    bubblesLeftOut.pyramidEntries.assign(pyramid.bubbles.size(), false);
+    bubblesLeftOut.freeBubble = false;
+    for (const std::size_t i : leftOut) {
+        if (bubbles[i].pyramidEntry < 0)
+            bubblesLeftOut.freeBubble = true;
+        else
+            bubblesLeftOut.pyramidEntries[static_cast<std::size_t>(bubbles[i].pyramidEntry)] = true;
+    }
+}
+}  // namespace
+
 Camera drawnCameraOfFrame()
 {
-    // The pick keeps the camera's own eye and the pick projection.
-    if (framePicks() || windowExtent.windowHeight <= 0) return camera;
+    // The pick keeps the camera's own eye and the pick projection, and every bubble.
+    if (framePicks() || windowExtent.windowHeight <= 0) {
+        bubblesLeftOut = {};
+        return camera;
+    }
     const float aspect = static_cast<float>(windowExtent.windowWidth) / static_cast<float>(windowExtent.windowHeight);
-    const DrawnView view = drawnView(camera, bubbleBalls(pyramid, carryBubble), aspect);
+    const std::vector<BubbleBall> bubbles = bubbleBalls(pyramid, carryBubble);
+    const DrawnView view = drawnView(camera, bubbles, aspect);
+    leaveOutOfPicture(bubbles, view.leftOut);
     if (view.nearPlane != loadedNearPlane) {
         GLint matrixMode = GL_MODELVIEW;
         glGetIntegerv(GL_MATRIX_MODE, &matrixMode);

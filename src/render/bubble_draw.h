@@ -5,6 +5,16 @@
 
 #include <vector>
 
+// The bubbles this frame's picture leaves out, so that none is seen from inside or cut open and none
+// hides the player fish: the pyramid's by their place in its bubbles, and the free one. Set by the
+// frame's view before the passes, empty in a frame that picks; the bubbles stay in the game, the pick
+// and GL selection.
+struct BubblesLeftOut {
+    std::vector<bool> pyramidEntries;
+    bool freeBubble = false;
+};
+extern BubblesLeftOut bubblesLeftOut;
+
 // A lit sphere of the current material, 10 slices and 10 stacks.
 void drawBubbleSphere(float radius);
 // Which bubbles of this pass (centres x, y, z under the current modelview) are certainly hidden

@@ -8,6 +8,8 @@ constexpr int sphereSlices = 10;
 constexpr int sphereStacks = 10;
 }  // namespace
 
+BubblesLeftOut bubblesLeftOut;
+
 void drawBubbleSphere(float radius) { sendSphere(radius, sphereSlices, sphereStacks); }
 
 const std::vector<bool>& hiddenBubbles(const std::vector<float>& centres, float radius)

@@ -14,5 +14,8 @@ void drawCarriedBubble()
     glMaterialfv(GL_FRONT, GL_SPECULAR, carryBubble.specular);
     glTranslatef(carryBubble.x, carryBubble.y, carryBubble.z);
     loadSelectionName(static_cast<unsigned>(carryBubble.selectionName));
-    drawBubbleSphere(carryBubble.radius);
+    if (bubblesLeftOut.freeBubble)
+        skipBubbleSphere(carryBubble.radius);
+    else
+        drawBubbleSphere(carryBubble.radius);
 }
