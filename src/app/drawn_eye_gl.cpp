@@ -29,13 +29,13 @@ void loadViewProjection(int width, int height, float nearPlane)
 namespace {
 void leaveOutOfPicture(const std::vector<BubbleBall>& bubbles, const std::vector<std::size_t>& leftOut)
 {
-    bubblesLeftOut.pyramidEntries.assign(pyramid.bubbles.size(), false);
-    bubblesLeftOut.freeBubble = false;
+    bubblesOutOfPicture.pyramidEntries.assign(pyramid.bubbles.size(), false);
+    bubblesOutOfPicture.freeBubble = false;
     for (const std::size_t i : leftOut) {
         if (bubbles[i].pyramidEntry < 0)
-            bubblesLeftOut.freeBubble = true;
+            bubblesOutOfPicture.freeBubble = true;
         else
-            bubblesLeftOut.pyramidEntries[static_cast<std::size_t>(bubbles[i].pyramidEntry)] = true;
+            bubblesOutOfPicture.pyramidEntries[static_cast<std::size_t>(bubbles[i].pyramidEntry)] = true;
     }
 }
 }  // namespace
@@ -44,7 +44,7 @@ Camera drawnCameraOfFrame()
 {
     // The pick keeps the camera's own eye and the pick projection, and every bubble.
     if (framePicks() || windowExtent.windowHeight <= 0) {
-        bubblesLeftOut = {};
+        bubblesOutOfPicture = {};
         return camera;
     }
     const float aspect = static_cast<float>(windowExtent.windowWidth) / static_cast<float>(windowExtent.windowHeight);

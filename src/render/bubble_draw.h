@@ -9,11 +9,11 @@
 // hides the player fish: the pyramid's by their place in its bubbles, and the free one. Set by the
 // frame's view before the passes, empty in a frame that picks; the bubbles stay in the game, the pick
 // and GL selection.
-struct BubblesLeftOut {
+struct BubblesOutOfPicture {
     std::vector<bool> pyramidEntries;
     bool freeBubble = false;
 };
-extern BubblesLeftOut bubblesLeftOut;
+extern BubblesOutOfPicture bubblesOutOfPicture;
 
 // A lit sphere of the current material, 10 slices and 10 stacks.
 void drawBubbleSphere(float radius);

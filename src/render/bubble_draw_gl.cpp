@@ -8,7 +8,7 @@ constexpr int sphereSlices = 10;
 constexpr int sphereStacks = 10;
 }  // namespace
 
-BubblesLeftOut bubblesLeftOut;
+BubblesOutOfPicture bubblesOutOfPicture;
 
 void drawBubbleSphere(float radius) { sendSphere(radius, sphereSlices, sphereStacks); }
 

@@ -14,7 +14,7 @@ void drawCarriedBubble()
     glMaterialfv(GL_FRONT, GL_SPECULAR, carryBubble.specular);
     glTranslatef(carryBubble.x, carryBubble.y, carryBubble.z);
     loadSelectionName(static_cast<unsigned>(carryBubble.selectionName));
-    if (bubblesLeftOut.freeBubble)
+    if (bubblesOutOfPicture.freeBubble)
         skipBubbleSphere(carryBubble.radius);
     else
         drawBubbleSphere(carryBubble.radius);

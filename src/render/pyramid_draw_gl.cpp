@@ -29,7 +29,7 @@ void drawPyramid(const Pyramid& given, bool transparencyOff, int causticsPass)
     };
     const auto leftOut = [&given](const Wavorin::PyramidBubble& bubble) {
         const auto entry = static_cast<std::size_t>(&bubble - given.bubbles.data());
-        return entry < bubblesLeftOut.pyramidEntries.size() && bubblesLeftOut.pyramidEntries[entry];
+        return entry < bubblesOutOfPicture.pyramidEntries.size() && bubblesOutOfPicture.pyramidEntries[entry];
     };
     static std::vector<float> centres;
     centres.clear();
