@@ -222,18 +222,23 @@ std::vector<BubbleBall> bubbleBalls(const Pyramid& standing, const CarryBubble& 
 {
     std::vector<BubbleBall> balls;
     const float radius = standing.spacing * 0.5f;
-    for (const Wavorin::PyramidBubble& entry : standing.bubbles)
-        if (entry.colour > 0) balls.push_back({{entry.x + pyramidSceneX, entry.y, entry.z}, radius});
+    for (std::size_t i = 0; i < standing.bubbles.size(); ++i) {
+        const Wavorin::PyramidBubble& entry = standing.bubbles[i];
+        if (entry.colour > 0)
+            balls.push_back({{entry.x + pyramidSceneX, entry.y, entry.z}, radius, static_cast<int>(i)});
+    }
     if (bubble.radius > 0.0f) balls.push_back({{bubble.x, bubble.y, bubble.z}, bubble.radius});
     return balls;
 }
 
 namespace {
+float tanHalfViewHeight() { return std::tan(viewFieldOfViewDegrees * 0.5f * 3.14159265f / 180.0f); }
+
 // How far the space between an eye and its near plane reaches for each unit of near distance: the
 // near rectangle's corner, so a ball that keeps this far off neither holds the eye nor meets the plane.
 float nearReachPerUnit(float aspect)
 {
-    const float halfHeight = std::tan(viewFieldOfViewDegrees * 0.5f * 3.14159265f / 180.0f);
+    const float halfHeight = tanHalfViewHeight();
     const float halfWidth = halfHeight * aspect;
     return std::sqrt(1.0f + halfHeight * halfHeight + halfWidth * halfWidth);
 }
@@ -246,29 +251,94 @@ float clearance(const Vec3f& point, const std::vector<BubbleBall>& bubbles)
     return nearest;
 }
 
-// Steps along the pulled-in line: a twentieth of a unit at the usual eye distance.
+// The distance from (x, y) to the segment from (ax, ay) to (bx, by), in a plane.
+float distanceToSegment(float x, float y, float ax, float ay, float bx, float by)
+{
+    const float ex = bx - ax, ey = by - ay;
+    const float t = std::clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+    return std::hypot(x - ax - t * ex, y - ay - t * ey);
+}
+
+// Whether the ball may hide some of the fish's ball from the eye. Every line of sight to the side
+// of the fish that faces the eye runs inside the cone from the eye that touches the fish, short of
+// the circle where it touches: a ball that meets that stretch of the cone may hide the fish, one
+// that does not cannot. A bubble inside the fish's ball (the carried one) hides none of it.
+bool hidesFish(const Vec3f& eye, const Vec3f& fish, const BubbleBall& ball)
+{
+    if (length(minus(ball.centre, fish)) + ball.radius <= playerFishRadius) return false;
+    const Vec3f toFish = minus(fish, eye);
+    const float fishDistance = length(toFish);
+    if (fishDistance <= playerFishRadius) return true;
+    // In the plane through the cone's axis and the ball's centre: the cone is the triangle from the
+    // eye to the touching circle's centre and its rim.
+    const float rimDepth = (fishDistance * fishDistance - playerFishRadius * playerFishRadius) / fishDistance;
+    const float rimRadius = playerFishRadius * std::sqrt(rimDepth / fishDistance);
+    const Vec3f toBall = minus(ball.centre, eye);
+    const float depth = dot(toBall, toFish) / fishDistance;
+    const float off = std::sqrt(std::max(0.0f, dot(toBall, toBall) - depth * depth));
+    const bool inside = depth >= 0.0f && depth <= rimDepth && off * rimDepth <= rimRadius * depth;
+    if (inside) return true;
+    const float nearest = std::min(distanceToSegment(depth, off, 0.0f, 0.0f, rimDepth, rimRadius),
+                                   distanceToSegment(depth, off, rimDepth, 0.0f, rimDepth, rimRadius));
+    return nearest < ball.radius;
+}
+
+// What the picture from this eye would take: the bubbles it leaves out, and the farthest near plane
+// that cuts neither the fish nor a bubble it keeps.
+DrawnView judgeEye(const Vec3f& eye, const Vec3f& fish, const std::vector<BubbleBall>& bubbles, float aspect)
+{
+    const float perUnit = nearReachPerUnit(aspect);
+    const float leastReach = perUnit * nearestNearPlane;
+    const float nearestToFish = std::min(viewNearPlane, length(minus(fish, eye)) - playerFishRadius);
+    DrawnView judged{eye, viewNearPlane, {}};
+    float room = 1.0e30f;
+    for (std::size_t i = 0; i < bubbles.size(); ++i) {
+        const float off = length(minus(eye, bubbles[i].centre)) - bubbles[i].radius;
+        if (off < leastReach || hidesFish(eye, fish, bubbles[i]))
+            judged.leftOut.push_back(i);
+        else
+            room = std::min(room, off);
+    }
+    judged.nearPlane = std::clamp(room / perUnit, nearestNearPlane, std::max(nearestNearPlane, nearestToFish));
+    return judged;
+}
+
+// Whether a picture from the one eye is better than from the other: fewer bubbles left out, then a
+// farther near plane.
+bool betterPicture(const DrawnView& one, const DrawnView& other)
+{
+    if (one.leftOut.size() != other.leftOut.size()) return one.leftOut.size() < other.leftOut.size();
+    return one.nearPlane > other.nearPlane;
+}
+
+// Steps along the pulled-in line.
 constexpr int pullSteps = 100;
 }  // namespace
+
+float closestEyeToFish(float aspect)
+{
+    // The fish's ball fits a view whose narrower half angle is at least the angle it fills.
+    const float halfAngle = std::min(std::atan(tanHalfViewHeight()), std::atan(tanHalfViewHeight() * aspect));
+    return playerFishRadius / std::sin(halfAngle);
+}
 
 DrawnView drawnView(const Camera& view, const std::vector<BubbleBall>& bubbles, float aspect)
 {
     const float reach = nearReachPerUnit(aspect) * viewNearPlane;
-    if (clearance(view.eye, bubbles) >= reach) return {view.eye, viewNearPlane};
+    if (clearance(view.eye, bubbles) >= reach) return {view.eye, viewNearPlane, {}};
     const Vec3f toFish = minus(view.centre, view.eye);
     const float distance = length(toFish);
-    const float farthestPull = std::max(0.0f, 1.0f - closestEyeToFish / distance);
-    Vec3f clearest = view.eye;
-    float clearestRoom = clearance(view.eye, bubbles);
+    const float farthestPull = std::max(0.0f, 1.0f - closestEyeToFish(aspect) / distance);
+    DrawnView best = judgeEye(view.eye, view.centre, bubbles, aspect);
     for (int step = 1; step <= pullSteps; ++step) {
+        // Nothing left out and the near plane as far as the fish allows: no eye nearer the fish does better.
+        if (best.leftOut.empty() &&
+            best.nearPlane >= std::min(viewNearPlane, length(minus(view.centre, best.eye)) - playerFishRadius))
+            break;
         const float t = farthestPull * static_cast<float>(step) / pullSteps;
         const Vec3f eye = {view.eye.x + t * toFish.x, view.eye.y + t * toFish.y, view.eye.z + t * toFish.z};
-        const float room = clearance(eye, bubbles);
-        if (room >= reach) return {eye, viewNearPlane};
-        if (room > clearestRoom) {
-            clearest = eye;
-            clearestRoom = room;
-        }
+        DrawnView judged = judgeEye(eye, view.centre, bubbles, aspect);
+        if (betterPicture(judged, best)) best = std::move(judged);
     }
-    const float nearPlane = std::clamp(clearestRoom / nearReachPerUnit(aspect), nearestNearPlane, viewNearPlane);
-    return {clearest, nearPlane};
+    return best;
 }

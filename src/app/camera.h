@@ -5,6 +5,7 @@
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
 
+#include <cstddef>
 #include <vector>
 
 void orbitEye(float angle);
@@ -53,26 +54,36 @@ void swimAndTurnByShares(float swim, float turn);
 // The view's perspective: 60 degrees high, the near plane one unit ahead of the eye.
 constexpr float viewFieldOfViewDegrees = 60.0f;
 constexpr float viewNearPlane = 1.0f;
-// While the drawn eye is pulled in, it stays this far from the fish, so the fish is seen whole.
-constexpr float closestEyeToFish = 2.0f;
+// A ball about the fish's position that holds every keyframe of the player fish (drawn at scale 1).
+constexpr float playerFishRadius = 0.67f;
+// How close the drawn eye may come to the fish with the fish's ball still whole in a view of that
+// aspect: where the ball just fits the narrower of the view's two angles.
+float closestEyeToFish(float aspect);
 // The near plane is brought no closer than this, whatever the bubbles.
 constexpr float nearestNearPlane = 0.05f;
 
-// A sphere the drawn view must not enter or cut: a bubble's centre in scene coordinates and radius.
+// A sphere the drawn view must not enter or cut: a bubble's centre in scene coordinates and radius,
+// and which of the pyramid's bubbles it is (-1 for the free bubble).
 struct BubbleBall {
     Vec3f centre;
     float radius;
+    int pyramidEntry = -1;
 };
 // The live pyramid bubbles and the free bubble (unless gone), as they are drawn.
 std::vector<BubbleBall> bubbleBalls(const Pyramid& standing, const CarryBubble& bubble);
 
 // Where the picture is drawn from. The camera's own eye, and the usual near plane, whenever no bubble
-// reaches the space between the eye and its near plane; otherwise the eye pulled in along the line
-// to the fish, the least that clears every bubble, no closer to the fish than closestEyeToFish, and
-// where even that does not clear them, the clearest point there with the near plane brought in.
-// Movement and the pick keep the camera's own eye.
+// reaches the space between the eye and its near plane. Otherwise an eye on the line to the fish, no
+// closer to it than closestEyeToFish, with a near plane that cuts neither the fish nor a bubble: the
+// least pulled in that clears every bubble and sees the whole fish past them; where no eye on the
+// line does, the one that leaves the fewest bubbles out of the picture (those it would see from
+// inside or cut even with the nearest near plane, and those that would hide some of the fish). Among
+// equals the one with the farthest near plane, then the least pulled in. Movement and the pick keep
+// the camera's own eye.
 struct DrawnView {
     Vec3f eye;
     float nearPlane;
+    // Indices into the bubbles given: left out of this picture only.
+    std::vector<std::size_t> leftOut;
 };
 DrawnView drawnView(const Camera& view, const std::vector<BubbleBall>& bubbles, float aspect);

@@ -3,6 +3,7 @@
 
 #include "game/carry_bubble.h"
 #include "game/game_state.h"
+#include "render/drawing_state.h"
 #include "render/selection.h"
 
 #include <GL/gl.h>
@@ -14,5 +15,8 @@ void drawCarriedBubble()
     glMaterialfv(GL_FRONT, GL_SPECULAR, game.carryBubble.specular);
     glTranslatef(game.carryBubble.x, game.carryBubble.y, game.carryBubble.z);
     loadSelectionName(static_cast<unsigned>(game.carryBubble.selectionName));
-    drawBubbleSphere(game.carryBubble.radius);
+    if (frameMarks.bubblesOutOfPicture.freeBubble)
+        skipBubbleSphere(game.carryBubble.radius);
+    else
+        drawBubbleSphere(game.carryBubble.radius);
 }

@@ -6,6 +6,8 @@
 #include "render/geometry.h"
 #include "render/selection.h"
 
+#include <vector>
+
 // Written by render only: the passes set the limits as they draw (the frustum planes once a frame,
 // the mirror its region and the picture frame's absence); the rules stay as they start in the game,
 // and only tests and benchmarks switch them to compare.
@@ -36,6 +38,15 @@ struct DrawingState {
 };
 extern DrawingState drawing;
 
+// The bubbles this frame's picture leaves out, so that none is seen from inside or cut open and none
+// hides the player fish: the pyramid's by their place in its bubbles, and the free one. Set by the
+// frame's view (app) before the passes, empty in a frame that picks; the bubbles stay in the game,
+// the pick and GL selection.
+struct BubblesOutOfPicture {
+    std::vector<bool> pyramidEntries;
+    bool freeBubble = false;
+};
+
 // Written by app only, before the passes that read it: the frame driver and the pick.
 struct FrameMarks {
     // The pick being worked out: while pickFrame is true the geometry path sends nothing to GL and
@@ -47,5 +58,6 @@ struct FrameMarks {
     bool drawingScreenshotFrame = false;
     // Whether a click now would take the free bubble: written once a frame by the frame driver.
     bool clickWouldTake = false;
+    BubblesOutOfPicture bubblesOutOfPicture;
 };
 extern FrameMarks frameMarks;

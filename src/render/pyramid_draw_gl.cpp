@@ -2,6 +2,7 @@
 #include "render/bubble_draw.h"
 
 #include "game/bubble.h"
+#include "render/drawing_state.h"
 
 #include <GL/gl.h>
 
@@ -27,21 +28,28 @@ void drawPyramid(const Pyramid& given, bool transparencyOff, int causticsPass)
     const auto live = [](const Wavorin::PyramidBubble& bubble) {
         return bubble.colour >= 1 && bubble.colour <= bubbleColourCount;
     };
+    const auto leftOut = [&given](const Wavorin::PyramidBubble& bubble) {
+        const auto entry = static_cast<std::size_t>(&bubble - given.bubbles.data());
+        return entry < frameMarks.bubblesOutOfPicture.pyramidEntries.size() && frameMarks.bubblesOutOfPicture.pyramidEntries[entry];
+    };
     static std::vector<float> centres;
     centres.clear();
     for (const Wavorin::PyramidBubble& bubble : given.bubbles)
-        if (live(bubble)) centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
+        if (live(bubble) && !leftOut(bubble))
+            centres.insert(centres.end(), {bubble.x + pyramidSceneX, bubble.y, bubble.z});
     const float radius = given.spacing * 0.5f;
-    // A bubble hidden behind the others sends no vertices; its material is still set, as the
-    // caged fish takes the last bubble's.
+    // A bubble hidden behind the others, or left out of this picture, sends no vertices; its material
+    // is still set, as the caged fish takes the last bubble's. One left out hides nothing behind it.
     const std::vector<bool>& hidden = hiddenBubbles(centres, radius);
-    std::size_t liveIndex = 0;
+    std::size_t drawnIndex = 0;
     for (const Wavorin::PyramidBubble& bubble : given.bubbles) {
         if (!live(bubble)) continue;
         glPushMatrix();
         applyMaterial(bubbleDiffuse[bubble.colour], bubbleAmbient[bubble.colour], bubbleSpecular);
         glTranslatef(bubble.x + pyramidSceneX, bubble.y, bubble.z);
-        if (hidden[liveIndex++])
+        if (leftOut(bubble))
+            skipBubbleSphere(radius);
+        else if (hidden[drawnIndex++])
             skipBubbleSphere(radius);
         else
             drawBubbleSphere(radius);

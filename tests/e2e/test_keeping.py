@@ -28,6 +28,19 @@ def is_take_colour(p):
     return g > 200 and r < 140 and b < 160
 
 
+def is_cue_colour(p):
+    r, g, b = p
+    return r > 200 and 160 < g < 235 and b < 110
+
+
+# The line below the centre where the miss cue shows.
+CUE_LINE = (WIDTH // 2 - 320, int(HEIGHT * 0.64) - 40, 640, 60)
+
+
+def cue_pixels(image):
+    return image.count_matching(CUE_LINE, is_cue_colour)
+
+
 def reticle_pixels(image):
     return image.count_matching(CENTRE, is_reticle)
 
@@ -93,6 +106,9 @@ def test_the_reticle_a_miss_says_why_and_a_click_on_the_bubble_takes_it(binary):
         rest_position(game, "near")
         ring = game.wait_for_shot(lambda shot: take_pixels(shot) > 40, timeout=60, pause=0.3, step="take ring",
                                   what="no take ring on the reticle with the bubble straight ahead")
+        # The cue of the click from afar times out; the ring stays.
+        ring = game.wait_for_shot(lambda shot: take_pixels(shot) > 40 and cue_pixels(shot) == 0, timeout=60,
+                                  pause=0.3, step="cue gone", what="the miss cue stays, or the ring went with it")
         keep_picture(game, "take-aid-ring.png")
         game.click(1)
         game.wait_for_output("----> TAKE IT ! \n", timeout=60, step="take")

@@ -367,7 +367,8 @@ TEST_F(Aids, TheLandingAidShowsWhereTheDropRuleSays)
         over.view.carried = true;
         cases.push_back(over);
     }
-    LandingCase back{"behind the pyramid", {"", {10.0f, 2.0f, 9.0f}, overTheBack}, {50}, true};  // row 5, column 0
+    // The eye out in the open water, so the picture is drawn from it with every bubble.
+    LandingCase back{"behind the pyramid", {"", {10.0f, 2.0f, 11.0f}, overTheBack}, {50}, true};  // row 5, column 0
     back.view.carried = true;
     cases.push_back(back);
 
