@@ -1,5 +1,5 @@
 """X round trips per playing frame of the real game, with and without a window manager: the game
-runs with the counting library (the build's bench/round_trips.so) preloaded on an Xvfb of its own,
+runs with the counting library (bench/round_trips.so of the game's build) preloaded on an Xvfb of its own,
 plays for a few seconds (W held, the mouse turning), and the frames drawn meanwhile are summed up:
 how many frames waited for how many replies between two swaps, which calls asked, and the swap's
 own waits apart. The figures docs/performance.md gives before and after the focus came by events.
@@ -13,39 +13,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness import Game  # noqa: E402
 from test_desktop import WINDOW_MANAGER, wait_for_focus  # noqa: E402
 from test_world import wait_until_running  # noqa: E402
-
-
-def parse_frame(line):
-    """(waits between swaps, waits in the swap, {asker: waits}) of one line of the counting library."""
-    head, _, askers = line.partition(";")
-    words = head.split()
-    between, in_swap = int(words[2]), int(words[5])
-    named = {}
-    for part in askers.split(","):
-        if part.strip():
-            name, count = part.rsplit(None, 1)
-            named[name.strip()] = int(count)
-    return between, in_swap, named
-
-
-def frame_lines(path):
-    with open(path) as log:
-        return [line for line in log.read().splitlines() if line.startswith("frame ") and line.count(";") == 1]
-
-
-def counting_env(build, log):
-    return {"LD_PRELOAD": os.path.abspath(os.path.join(build, "bench", "round_trips.so")), "ROUND_TRIPS_LOG": log}
+from x_replies import counting_env, logged_frames, own_waits  # noqa: E402
 
 
 def play_and_count(binary, build, seconds, window_manager):
     log_dir = os.path.abspath(os.path.join(build, "round_trips_logs"))
     os.makedirs(log_dir, exist_ok=True)
     log = os.path.join(log_dir, "with_wm.txt" if window_manager else "without_wm.txt")
-    with Game(binary, window_manager=window_manager, env=counting_env(build, log)) as game:
+    with Game(binary, window_manager=window_manager, env=counting_env(os.path.join(build, "bench", "round_trips.so"), log)) as game:
         wait_until_running(game)
         if window_manager:
             wait_for_focus(game, game.window_id(), "start")
-        first = len(frame_lines(log))
+        first = len(logged_frames(log))
         game.key_down("w")
         started = time.time()
         step = 0
@@ -54,13 +33,8 @@ def play_and_count(binary, build, seconds, window_manager):
             game.move_pointer(640 + 40 * (step % 3 - 1), 360 + 20 * (step % 2))
             time.sleep(0.05)
         game.key_up("w")
-        frames = [parse_frame(line) for line in frame_lines(log)[first:]]
+        frames = logged_frames(log)[first:]
     return frames
-
-
-def own_waits(named, binary):
-    """The waits the game's own code asked for (an Xlib call made from its executable)."""
-    return sum(count for name, count in named.items() if name.endswith(" from " + os.path.basename(binary)))
 
 
 def histogram(counts):
