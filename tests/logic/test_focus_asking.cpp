@@ -20,8 +20,9 @@ TEST(FocusAsking, TheFirstFrameAsksWhateverTheNews)
 }
 
 // With a watch the answer lasts until news comes, however long and whatever the window heard of
-// itself: a playing frame then spends no round trip on the focus.
-TEST(FocusAsking, AWatchedFocusIsAskedOnlyOnNews)
+// itself: a playing frame then spends no round trip on the focus. Where nothing is told (Windows,
+// or no connection for the watch) it is asked on the clock and at once after what the window heard of.
+TEST(FocusAsking, OnNewsWhereToldElseOnTheClockAndOnHints)
 {
     struct Case {
         const char* what;
@@ -37,29 +38,15 @@ TEST(FocusAsking, AWatchedFocusIsAskedOnlyOnNews)
         {"quiet, the clock gone back", answerAt(1000.0f), FocusNews::quiet, 10.0f, false},
         {"news at once", answerAt(1000.0f), FocusNews::mayHaveChanged, 1000.0f, true},
         {"news a moment later", answerAt(1000.0f), FocusNews::mayHaveChanged, 1016.0f, true},
+        {"untold, a frame later", answerAt(1000.0f), FocusNews::unwatched, 1016.0f, false},
+        {"untold, just short of the interval", answerAt(1000.0f), FocusNews::unwatched,
+         1000.0f + focusAskedEveryMs - 1.0f, false},
+        {"untold, the interval on", answerAt(1000.0f), FocusNews::unwatched, 1000.0f + focusAskedEveryMs, true},
+        {"untold, long after", answerAt(1000.0f), FocusNews::unwatched, 5000.0f, true},
+        {"untold, a click a frame later", answerAt(1000.0f, true), FocusNews::unwatched, 1016.0f, true},
+        {"untold, the clock gone back", answerAt(1000.0f), FocusNews::unwatched, 990.0f, true},
     };
     for (const Case& c : cases) EXPECT_EQ(focusAskedNow(c.kept, c.news, c.nowMs), c.asked) << c.what;
-}
-
-// Where nothing is told (Windows, or no connection for the watch) the focus is asked on the clock
-// and at once after what the window heard of.
-TEST(FocusAsking, AnUnwatchedFocusIsAskedOnTheClockAndOnHints)
-{
-    struct Case {
-        const char* what;
-        FocusAnswer kept;
-        float nowMs;
-        bool asked;
-    };
-    const Case cases[] = {
-        {"a frame later", answerAt(1000.0f), 1016.0f, false},
-        {"just short of the interval", answerAt(1000.0f), 1000.0f + focusAskedEveryMs - 1.0f, false},
-        {"the interval on", answerAt(1000.0f), 1000.0f + focusAskedEveryMs, true},
-        {"long after", answerAt(1000.0f), 5000.0f, true},
-        {"a click a frame later", answerAt(1000.0f, true), 1016.0f, true},
-        {"the clock gone back", answerAt(1000.0f), 990.0f, true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(focusAskedNow(c.kept, FocusNews::unwatched, c.nowMs), c.asked) << c.what;
 }
 
 #ifndef _WIN32
