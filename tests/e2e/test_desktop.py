@@ -2,11 +2,13 @@
 its window has the focus, the world stands still without it, a key let go elsewhere is let go in the game too, and the view does not
 jump when the focus comes back or the window moves; a key held as the window is minimised is let
 go there. Without a window manager the keyboard follows the pointer: the world stops while the
-pointer is over another window and goes on when it is back."""
+pointer is over another window and goes on when it is back (the native build: Windows has no focus
+that follows the pointer)."""
 import contextlib
 import os
 import signal
 import subprocess
+import sys
 import time
 
 from harness import Game, Image, TestFailure, fail, run
@@ -301,6 +303,12 @@ def test_without_a_window_manager_the_focus_follows_the_pointer(binary):
 
 
 if __name__ == "__main__":
-    run([test_another_window_has_the_pointer_while_it_has_the_focus,
-         test_a_key_let_go_in_another_window_is_let_go_in_the_game, test_no_turn_after_minimise_and_restore,
-         test_no_turn_after_the_window_moves, test_without_a_window_manager_the_focus_follows_the_pointer])
+    tests = [test_another_window_has_the_pointer_while_it_has_the_focus,
+             test_a_key_let_go_in_another_window_is_let_go_in_the_game, test_no_turn_after_minimise_and_restore,
+             test_no_turn_after_the_window_moves, test_without_a_window_manager_the_focus_follows_the_pointer]
+    if sys.argv[1].lower().endswith(".exe"):
+        # Windows keys go to the foreground window, which wine does not move with the pointer.
+        print("NOT RUN under wine: test_without_a_window_manager_the_focus_follows_the_pointer "
+              "(no focus that follows the pointer on Windows)", flush=True)
+        tests.remove(test_without_a_window_manager_the_focus_follows_the_pointer)
+    run(tests)
