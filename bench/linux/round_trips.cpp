@@ -115,23 +115,30 @@ __attribute__((constructor)) void openLog()
     backtrace(warm, 1);  // loads the unwinder now, not inside the first wait
 }
 
+// One wait for a reply, counted unless it is inside another (libxcb's own calls between its entries).
+template <typename Sequence>
+void* countedWait(const char* name, xcb_connection_t* c, Sequence request, xcb_generic_error_t** e)
+{
+    using Real = void* (*)(xcb_connection_t*, Sequence, xcb_generic_error_t**);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, name));
+    if (!waiting) countWait(c, request);
+    ++waiting;
+    void* reply = real(c, request, e);
+    --waiting;
+    return reply;
+}
 }  // namespace
 
 extern "C" {
-#define COUNTED_WAIT(NAME, SEQUENCE)                                                                   \
-    void* NAME(xcb_connection_t* c, SEQUENCE request, xcb_generic_error_t** e)                          \
-    {                                                                                                  \
-        using Real = void* (*)(xcb_connection_t*, SEQUENCE, xcb_generic_error_t**);                    \
-        static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, #NAME));                            \
-        if (!waiting) countWait(c, request);                                                                 \
-        ++waiting;                                                                                     \
-        void* reply = real(c, request, e);                                                             \
-        --waiting;                                                                                     \
-        return reply;                                                                                  \
-    }
+void* xcb_wait_for_reply(xcb_connection_t* c, unsigned int request, xcb_generic_error_t** e)
+{
+    return countedWait("xcb_wait_for_reply", c, request, e);
+}
 
-COUNTED_WAIT(xcb_wait_for_reply, unsigned int)
-COUNTED_WAIT(xcb_wait_for_reply64, uint64_t)
+void* xcb_wait_for_reply64(xcb_connection_t* c, uint64_t request, xcb_generic_error_t** e)
+{
+    return countedWait("xcb_wait_for_reply64", c, request, e);
+}
 
 void glXSwapBuffers(Display* display, GLXDrawable drawable)
 {

@@ -41,9 +41,9 @@ void resetMouseLook();
 // the focus, every held key let go and the world stopped at nowMs. Gives whether the window has the
 // focus.
 bool followWindowFocus(float nowMs);
-// The window heard of something that can move the focus (a click, the window shown or hidden): where
-// the window system tells no focus news, the next frame asks for the focus rather than taking the
-// answer of a moment ago.
+// The window heard of something that can move the focus (a click, the window shown, hidden or
+// moved): where the window system tells no focus news, the next frame asks for the focus rather
+// than taking the answer of a moment ago.
 void askFocusAgain();
 
 // The focus as last asked of the window system, and what the window heard of since.

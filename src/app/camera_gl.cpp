@@ -16,7 +16,8 @@ FocusAnswer focusAnswer;
 
 bool windowFocusNow(float nowMs)
 {
-    if (focusAskedNow(focusAnswer, focusNewsSinceLastLook(), nowMs)) focusAnswer = {true, windowHasFocus(), nowMs, false};
+    if (focusAskedNow(focusAnswer, focusNewsSinceLastLook(), nowMs))
+        focusAnswer = {true, windowHasFocus(), nowMs, false};
     return focusAnswer.focused;
 }
 

@@ -79,7 +79,8 @@ FocusNews focusNewsSinceLastLook()
     Display* gameDisplay = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();
     if (gameDisplay == nullptr || window == 0) return FocusNews::unwatched;
-    if (window != watch.window) return startWatching(gameDisplay, window) ? FocusNews::mayHaveChanged : FocusNews::unwatched;
+    if (window != watch.window)
+        return startWatching(gameDisplay, window) ? FocusNews::mayHaveChanged : FocusNews::unwatched;
     bool mayHaveChanged = false;
     bool reframed = false;
     while (XPending(watch.connection) > 0) {
