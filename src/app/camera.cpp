@@ -342,3 +342,17 @@ DrawnView drawnView(const Camera& view, const std::vector<BubbleBall>& bubbles, 
     }
     return best;
 }
+
+bool focusAskedNow(const FocusAnswer& kept, FocusNews news, float nowMs)
+{
+    if (!kept.known) return true;
+    switch (news) {
+    case FocusNews::quiet:
+        return false;
+    case FocusNews::mayHaveChanged:
+        return true;
+    case FocusNews::unwatched:
+        break;
+    }
+    return kept.hinted || nowMs - kept.askedAtMs >= focusAskedEveryMs || nowMs < kept.askedAtMs;
+}

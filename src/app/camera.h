@@ -4,6 +4,7 @@
 #include "core/camera_pose.h"
 #include "game/carry_bubble.h"
 #include "game/pyramid.h"
+#include "platform/focus_news.h"
 
 #include <cstddef>
 #include <vector>
@@ -41,8 +42,26 @@ void resetMouseLook();
 // the focus, every held key let go and the world stopped at nowMs. Gives whether the window has the
 // focus.
 bool followWindowFocus(float nowMs);
-// The next frame asks the window system for the focus, rather than taking the answer of a moment ago.
+// The window heard of something that can move the focus (a click, the window shown, hidden or
+// moved): where the window system tells no focus news, the next frame asks for the focus rather
+// than taking the answer of a moment ago.
 void askFocusAgain();
+
+// The focus as last asked of the window system, and what the window heard of since.
+struct FocusAnswer {
+    bool known = false;    // asked at least once
+    bool focused = false;
+    float askedAtMs = 0.0f;
+    bool hinted = false;   // askFocusAgain since
+};
+// Where the window system tells no focus news, the focus is asked this often (and at once on a hint).
+constexpr float focusAskedEveryMs = 100.0f;
+// Whether this frame asks the window system for the focus, at nowMs: first of all; then only on
+// news that it may have changed where the system tells such news, since asking costs a round trip
+// or more; else on a hint, every focusAskedEveryMs or when the clock went back.
+bool focusAskedNow(const FocusAnswer& kept, FocusNews news, float nowMs);
+// Whether the game's window has the keyboard focus at nowMs: the kept answer unless focusAskedNow.
+bool windowFocusNow(float nowMs);
 // With the focus (as followWindowFocus found it): reads the pointer, warps it back to the window
 // centre and turns by the offset.
 void updateMouseLook(bool focused);

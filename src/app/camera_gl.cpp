@@ -1,5 +1,5 @@
-// Once per frame: the keys held at their places and the focus pause, then mouse look from the pointer's
-// offset to the centre.
+// Once per frame: the focus (asked of the window system only when it may have moved), the keys held
+// at their places and the focus pause, then mouse look from the pointer's offset to the centre.
 #include "app/camera.h"
 
 #include "app/keytable.h"
@@ -11,28 +11,17 @@
 #include <GL/freeglut.h>
 
 namespace {
-// The focus costs a round trip to the X server or more: while playing it is asked this often, and
-// at once after whatever can move it that the window hears of (a click, the window shown, hidden or
-// moved). Losing the focus to a key stroke elsewhere is seen within this time.
-constexpr float focusAskedEveryMs = 100.0f;
-
-struct FocusAnswer {
-    bool known = false;
-    bool focused = false;
-    float askedAtMs = 0.0f;
-};
 FocusAnswer focusAnswer;
+}  // namespace
 
 bool windowFocusNow(float nowMs)
 {
-    if (!focusAnswer.known || nowMs - focusAnswer.askedAtMs >= focusAskedEveryMs || nowMs < focusAnswer.askedAtMs) {
-        focusAnswer = {true, windowHasFocus(), nowMs};
-    }
+    if (focusAskedNow(focusAnswer, focusNewsSinceLastLook(), nowMs))
+        focusAnswer = {true, windowHasFocus(), nowMs, false};
     return focusAnswer.focused;
 }
-}  // namespace
 
-void askFocusAgain() { focusAnswer.known = false; }
+void askFocusAgain() { focusAnswer.hinted = true; }
 
 bool followWindowFocus(float nowMs)
 {

@@ -20,7 +20,6 @@
 #include "game/particles.h"
 #include "game/pyramid.h"
 #include "game/session.h"
-#include "platform/pointer.h"
 #include "platform/swap_interval.h"
 #include "platform/test_events.h"
 #include "render/aids.h"
@@ -98,13 +97,11 @@ FrameDemand frameDemand;
 
 // While the world stands still nothing drawn moves, but what the window shows can still become
 // outdated without a callback: the focus coming back (what stopped the world), or the drop cue's
-// time running out after the last frame showed it. Asked only while still: one focus query.
+// time running out after the last frame showed it. Asked only while still; the focus answer it
+// takes is the one the frame it draws keeps.
 bool stillPictureOutdated(float nowMs)
 {
-    if (windowHasFocus() == frameTime.pausedByFocus) {
-        askFocusAgain();  // the frame it draws must not take the answer from before
-        return true;
-    }
+    if (windowFocusNow(nowMs) == frameTime.pausedByFocus) return true;
     // The timed lines: the drop's cue and the note (a screenshot's place) come and go on the clock.
     return dropMissCueShown(frameTime.lastFrameTime) != dropMissCueShown(nowMs) ||
            overlayNoteAt(frameTime.lastFrameTime).empty() != overlayNoteAt(nowMs).empty();

@@ -1,14 +1,17 @@
 """The game beside other windows under a real window manager: the pointer is the game's only while
 its window has the focus, the world stands still without it, a key let go elsewhere is let go in the game too, and the view does not
 jump when the focus comes back or the window moves; a key held as the window is minimised is let
-go there."""
+go there. Without a window manager the keyboard follows the pointer: the world stops while the
+pointer is over another window and goes on when it is back (the native build: Windows has no focus
+that follows the pointer)."""
 import contextlib
 import os
 import signal
 import subprocess
+import sys
 import time
 
-from harness import Game, Image, fail, run
+from harness import Game, Image, TestFailure, fail, run
 from test_world import CENTRE, horizontal_offset, silhouette, wait_until_running
 
 START = "2026-12-14 12:00:00"
@@ -266,7 +269,46 @@ def test_no_turn_after_the_window_moves(binary):
             fail("move", f"the view turned when the window moved: the outline moved in {moved} columns")
 
 
+def test_without_a_window_manager_the_focus_follows_the_pointer(binary):
+    # An 800x600 window in the middle of the screen, another window right of it.
+    with Game(binary, faketime=START, args=["--windowed=800x600"]) as game:
+        game.wait_for_output("Loading Animations...", timeout=120, step="loading")
+        game.wait_for_event("swaps ", 60, "playing")
+        other = subprocess.Popen(["xmessage", "-geometry", "+1080+100", "another window"], env=game.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            game.window_id("xmessage")
+            # Mouse look puts the pointer back at the centre each frame until the game sees that it
+            # left: a jump that a frame takes back before it is seen is made again.
+            for _ in range(10):
+                seen = len(game.events())
+                game.move_pointer(1120, 120)
+                try:
+                    game.wait_for_event("world stopped", 5, "pointer on the other window", after=seen)
+                    break
+                except TestFailure:
+                    if game.process.poll() is not None:
+                        raise
+            else:
+                fail("pointer on the other window", f"the world never stopped; the game told {game.events()!r}")
+            time.sleep(0.5)
+            if game.pointer_location() != (1120, 120):
+                fail("pointer", f"put on the other window, the pointer went to {game.pointer_location()}")
+            seen = len(game.events())
+            game.move_pointer(640, 360)
+            game.wait_for_event("world goes on", 20, "pointer back on the game", after=seen)
+        finally:
+            other.kill()
+            other.wait()
+
+
 if __name__ == "__main__":
-    run([test_another_window_has_the_pointer_while_it_has_the_focus,
-         test_a_key_let_go_in_another_window_is_let_go_in_the_game, test_no_turn_after_minimise_and_restore,
-         test_no_turn_after_the_window_moves])
+    tests = [test_another_window_has_the_pointer_while_it_has_the_focus,
+             test_a_key_let_go_in_another_window_is_let_go_in_the_game, test_no_turn_after_minimise_and_restore,
+             test_no_turn_after_the_window_moves, test_without_a_window_manager_the_focus_follows_the_pointer]
+    if sys.argv[1].lower().endswith(".exe"):
+        # Windows keys go to the foreground window, which wine does not move with the pointer.
+        print("NOT RUN under wine: test_without_a_window_manager_the_focus_follows_the_pointer "
+              "(no focus that follows the pointer on Windows)", flush=True)
+        tests.remove(test_without_a_window_manager_the_focus_follows_the_pointer)
+    run(tests)

@@ -1,16 +1,25 @@
 """What the game costs while nothing moves: paused with P, without the focus and minimised it draws
 no frames nobody sees and takes almost no processor time beside a playing game; --max-fps=10
 holds about ten frames a second and costs less than no cap. Costs are compared as ratios of the
-game's own processor time over the same wall time, so a loaded machine slows both sides alike."""
+game's own processor time over the same wall time, so a loaded machine slows both sides alike. A
+playing frame of the native build waits for at most two X replies of its own (the keys and the
+pointer; the focus comes by events), with and without a window manager."""
 import contextlib
+import os
 import subprocess
+import sys
+import tempfile
 import time
 
 from harness import Game, fail, run
 from test_desktop import WINDOW_MANAGER, minimise, viewable, wait_for_focus, wait_until
 from test_world import wait_until_running
+from x_replies import counting_env, library_beside, logged_frames, own_waits
 
 MEASURED_SECONDS = 5.0
+# Playing frames counted for their X replies: at the old focus pace (a question every 100 ms) dozens
+# of them ask it, however slowly a loaded machine draws.
+COUNTED_FRAMES = 60
 
 
 def processor_seconds_over(game, seconds):
@@ -101,5 +110,51 @@ def test_a_frame_cap_holds_its_rate_and_costs_less(binary):
         fail("cap cost", f"capped at 10 the game took {capped[0]:.2f} s of processor time against {uncapped[0]:.2f} s")
 
 
+def world_going_on(game):
+    """Whether the game's last word on its world is not that it stopped."""
+    said = [line for line in game.events() if line in ("world stopped", "world goes on")]
+    return not said or said[-1] == "world goes on"
+
+
+def test_a_playing_frame_waits_for_two_x_replies_at_most(binary):
+    for window_manager in (WINDOW_MANAGER, None):
+        where = "with a window manager" if window_manager else "without a window manager"
+        folder = tempfile.TemporaryDirectory(prefix="reefward-replies-")
+        log = os.path.join(folder.name, "replies.txt")
+        with folder, Game(binary, window_manager=window_manager, env=counting_env(library_beside(binary), log)) as game:
+            wait_until_running(game)
+            if window_manager:
+                wait_for_focus(game, game.window_id(), f"focus {where}")
+            wait_until(lambda: world_going_on(game), f"playing {where}", lambda: "the world stays stopped")
+            first = len(logged_frames(log))
+            # Swimming and turning: keys held and the pointer moved, as a player does.
+            game.key_down("w")
+            deadline = time.time() + 120
+            step = 0
+            while len(logged_frames(log)) < first + COUNTED_FRAMES:
+                if time.time() > deadline:
+                    fail(f"frames {where}", f"{len(logged_frames(log)) - first} frames in 120 s")
+                step += 1
+                game.move_pointer(640 + 30 * (step % 3 - 1), 360 + 20 * (step % 2))
+                time.sleep(0.05)
+            game.key_up("w")
+            frames = logged_frames(log)[first:]
+        for _, _, named in frames:
+            own = own_waits(named, binary)
+            # The keys are asked every playing frame: a frame without them is one the count did not see.
+            if own == 0:
+                fail(f"count {where}", f"a playing frame waited for no reply of the game's own: {named}")
+            if own > 2:
+                fail(f"replies {where}", f"a playing frame waited for {own} replies of its own: {named}")
+        print(f"{where}: {len(frames)} playing frames, each waiting for at most 2 replies of its own", flush=True)
+
+
 if __name__ == "__main__":
-    run([test_still_and_hidden_games_cost_almost_nothing, test_a_frame_cap_holds_its_rate_and_costs_less])
+    tests = [test_still_and_hidden_games_cost_almost_nothing, test_a_frame_cap_holds_its_rate_and_costs_less,
+             test_a_playing_frame_waits_for_two_x_replies_at_most]
+    if sys.argv[1].lower().endswith(".exe"):
+        # Under wine the X connection is wine's: the game's own code asks Windows, not X.
+        print("NOT RUN under wine: test_a_playing_frame_waits_for_two_x_replies_at_most (no X calls of the game's)",
+              flush=True)
+        tests.remove(test_a_playing_frame_waits_for_two_x_replies_at_most)
+    run(tests)
