@@ -144,6 +144,9 @@ bool pointerCentred = false;    // since the focus came back or the window last 
 int centredWidth = 0;           // the window size when the pointer was centred
 int centredHeight = 0;
 MouseLookStep lastMouseLookStep = MouseLookStep::wait;
+bool windowPlaceNoted = false;  // since the pointer was last centred
+int centredLeft = 0;            // the window's origin on the screen then
+int centredTop = 0;
 
 MouseLookStep decideMouseLookStep(int fullWidth, int fullHeight, int createdWidth, int createdHeight,
                                   bool focused)
@@ -177,7 +180,20 @@ MouseLookStep nextMouseLookStep(int fullWidth, int fullHeight, int createdWidth,
 void restartMouseLook()
 {
     pointerCentred = false;
+    windowPlaceNoted = false;
     lastMouseLookStep = MouseLookStep::wait;
+}
+
+void noteWindowPlaceAtCentring(int windowLeft, int windowTop)
+{
+    windowPlaceNoted = true;
+    centredLeft = windowLeft;
+    centredTop = windowTop;
+}
+
+bool windowStayedSinceCentring(int windowLeft, int windowTop)
+{
+    return windowPlaceNoted && windowLeft == centredLeft && windowTop == centredTop;
 }
 
 bool clickCounts() { return lastMouseLookStep == MouseLookStep::turn; }

@@ -37,6 +37,12 @@ void restartMouseLook();
 bool clickCounts();
 // As at launch.
 void resetMouseLook();
+// Where the window's origin stood on the screen when the pointer was centred, read with the pointer.
+void noteWindowPlaceAtCentring(int windowLeft, int windowTop);
+// Whether the window still stands there. A window moved since shifts the pointer's offset from the
+// centre by the move, which is no movement of the player's; its own callback may come only after
+// the frame that reads the pointer.
+bool windowStayedSinceCentring(int windowLeft, int windowTop);
 
 // The keyboard is the game's only with the focus: the movement keys held at their places, or, without
 // the focus, every held key let go and the world stopped at nowMs. Gives whether the window has the

@@ -49,15 +49,21 @@ void updateMouseLook(bool focused)
         glutGet(fullScreen ? GLUT_SCREEN_HEIGHT : GLUT_INIT_WINDOW_HEIGHT), glutGet(GLUT_INIT_WINDOW_WIDTH),
         glutGet(GLUT_INIT_WINDOW_HEIGHT), focused && !frameTime.pausedByKey);
     if (step == MouseLookStep::wait) return;
+    PointerReading pointer;
+    const bool pointerRead = readPointer(pointer);
     if (step == MouseLookStep::centrePointer) {
+        if (pointerRead) noteWindowPlaceAtCentring(pointer.windowLeft, pointer.windowTop);
         warpPointer(windowExtent.windowWidth / 2, windowExtent.windowHeight / 2);
         return;
     }
-    int cursorX = 0;
-    int cursorY = 0;
     // Without a readable pointer there is no offset to turn by, and nothing to warp back.
-    if (!readPointerPosition(cursorX, cursorY)) return;
+    if (!pointerRead) return;
+    // Moved, the window starts mouse look afresh, as its move callback will.
+    if (!windowStayedSinceCentring(pointer.windowLeft, pointer.windowTop)) {
+        restartMouseLook();
+        return;
+    }
     // Back by the offset read rather than to the centre: a move made since the read stays for the next frame.
-    movePointerBy(windowExtent.windowWidth / 2 - cursorX, windowExtent.windowHeight / 2 - cursorY);
-    turnByCursorOffset(cursorX, cursorY);
+    movePointerBy(windowExtent.windowWidth / 2 - pointer.x, windowExtent.windowHeight / 2 - pointer.y);
+    turnByCursorOffset(pointer.x, pointer.y);
 }

@@ -1,8 +1,16 @@
 // The pointer in window pixels for the game's own window (origin top-left, y downwards).
 #pragma once
 
-// False when no window is current; x and y are then left unchanged.
-bool readPointerPosition(int& x, int& y);
+// The pointer in the window, and where the window's origin stood on the screen when it was read: a
+// window moved since an earlier reading shifts the pointer's place in it by the move.
+struct PointerReading {
+    int x = 0;
+    int y = 0;
+    int windowLeft = 0;
+    int windowTop = 0;
+};
+// False when no window is current; the reading is then left unchanged.
+bool readPointer(PointerReading& reading);
 void warpPointer(int x, int y);
 // Moves the pointer by an offset from wherever it is when the server gets the request, so motion
 // that arrives after a read is kept for the next one.

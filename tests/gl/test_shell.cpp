@@ -1,10 +1,14 @@
 // Start-up, input and reshape in a real GL context: the state each leaves behind.
+#include "app/camera.h"
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/keytable.h"
 #include "app/options_keys.h"
 #include "app/startup.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
+#include "game/game_state.h"
+#include "gl/gl_test_window.h"
 #include "platform/pointer.h"
 #include "render/materials.h"
 #include "render/options_view.h"
@@ -169,10 +173,10 @@ TEST(Platform, PointerWarpAndQueryRoundTrip)
     const int targets[][2] = {{100, 50}, {320, 240}, {5, 470}};
     for (const auto& target : targets) {
         warpPointer(target[0], target[1]);
-        int x = -1, y = -1;
-        ASSERT_TRUE(readPointerPosition(x, y));
-        EXPECT_EQ(x, target[0]);
-        EXPECT_EQ(y, target[1]);
+        PointerReading pointer{-1, -1, 0, 0};
+        ASSERT_TRUE(readPointer(pointer));
+        EXPECT_EQ(pointer.x, target[0]);
+        EXPECT_EQ(pointer.y, target[1]);
     }
 }
 
@@ -184,14 +188,63 @@ TEST(Platform, PointerMovedByOffsetKeepsAMoveMadeSinceTheRead)
     ASSERT_NE(other, nullptr);
     const Window gameWindow = glXGetCurrentDrawable();
     warpPointer(300, 200);
-    int readX = -1, readY = -1;
-    ASSERT_TRUE(readPointerPosition(readX, readY));
+    PointerReading read{-1, -1, 0, 0};
+    ASSERT_TRUE(readPointer(read));
     XWarpPointer(other, None, gameWindow, 0, 0, 0, 0, 340, 190);
     XSync(other, False);
-    movePointerBy(320 - readX, 240 - readY);
-    int x = -1, y = -1;
-    ASSERT_TRUE(readPointerPosition(x, y));
-    EXPECT_EQ(x, 360);
-    EXPECT_EQ(y, 230);
+    movePointerBy(320 - read.x, 240 - read.y);
+    PointerReading after{-1, -1, 0, 0};
+    ASSERT_TRUE(readPointer(after));
+    EXPECT_EQ(after.x, 360);
+    EXPECT_EQ(after.y, 230);
     XCloseDisplay(other);
+}
+
+// A window moved by another client shifts the pointer within it by the move before the game's move
+// callback can run. The frame that reads the pointer then must not turn the view by that shift, and
+// mouse look starts afresh: the next frame centres the pointer, and the one after turns again.
+TEST(MouseLook, AWindowMovedBeforeItsCallbackTurnsNothing)
+{
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window gameWindow = glXGetCurrentDrawable();
+    PointerReading start;
+    ASSERT_TRUE(readPointer(start));
+    // In a window of the size it was made with, mouse look starts at once.
+    const WindowMode modeBefore = settings.windowMode;
+    settings.windowMode = WindowMode::windowed;
+    onReshape(testWindowWidth, testWindowHeight);
+    resetMouseLook();
+    const Camera cameraBefore = game.camera;
+    updateMouseLook(true);  // centres the pointer
+    updateMouseLook(true);  // turns by what moved since: nothing
+    ASSERT_TRUE(clickCounts());
+    const Camera centred = game.camera;
+
+    XMoveWindow(other, gameWindow, start.windowLeft + 200, start.windowTop + 100);
+    XSync(other, False);
+    PointerReading moved;
+    ASSERT_TRUE(readPointer(moved));
+    ASSERT_EQ(moved.windowLeft, start.windowLeft + 200) << "the window did not move";
+    updateMouseLook(true);
+    EXPECT_EQ(game.camera.eye.x, centred.eye.x);
+    EXPECT_EQ(game.camera.eye.y, centred.eye.y);
+    EXPECT_EQ(game.camera.eye.z, centred.eye.z);
+    EXPECT_FALSE(clickCounts()) << "a click right after the move still counted";
+    updateMouseLook(true);
+    PointerReading recentred;
+    ASSERT_TRUE(readPointer(recentred));
+    EXPECT_EQ(recentred.x, testWindowWidth / 2);
+    EXPECT_EQ(recentred.y, testWindowHeight / 2);
+    updateMouseLook(true);
+    EXPECT_TRUE(clickCounts());
+    EXPECT_EQ(game.camera.eye.x, centred.eye.x) << "turned by the move after starting afresh";
+
+    XMoveWindow(other, gameWindow, start.windowLeft, start.windowTop);
+    XSync(other, False);
+    XCloseDisplay(other);
+    game.camera = cameraBefore;
+    settings.windowMode = modeBefore;
+    resetMouseLook();
+    restoreWindowSize();
 }

@@ -29,7 +29,7 @@ bool sameOrInside(Display* display, Window inner, Window outer)
 }
 }  // namespace
 
-bool readPointerPosition(int& x, int& y)
+bool readPointer(PointerReading& reading)
 {
     Display* display = nullptr;
     Window window = 0;
@@ -39,8 +39,7 @@ bool readPointerPosition(int& x, int& y)
     unsigned int buttons = 0;
     if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
         return false;
-    x = windowX;
-    y = windowY;
+    reading = {windowX, windowY, rootX - windowX, rootY - windowY};
     return true;
 }
 

@@ -12,13 +12,13 @@ HWND currentWindow()
 }
 }  // namespace
 
-bool readPointerPosition(int& x, int& y)
+bool readPointer(PointerReading& reading)
 {
     const HWND window = currentWindow();
     POINT point{};
-    if (window == nullptr || !GetCursorPos(&point) || !ScreenToClient(window, &point)) return false;
-    x = point.x;
-    y = point.y;
+    POINT origin{};
+    if (window == nullptr || !GetCursorPos(&point) || !ClientToScreen(window, &origin)) return false;
+    reading = {point.x - origin.x, point.y - origin.y, origin.x, origin.y};
     return true;
 }
 
