@@ -101,6 +101,11 @@ def wine_app_data():
 KEPT_FILES = ("kept-game.txt", "bests.txt")
 
 
+def is_wine(binary):
+    """Whether the binary is the Windows build, which the harness runs under wine."""
+    return binary.lower().endswith(".exe")
+
+
 def run_without_display(binary, args, timeout=120, env=None, cwd=None, wrapper=()):
     """Runs the game (under wine for a .exe) with no display in its environment, to its end, in the
     folder cwd (the current one by default) and under the wrapper command given; gives the finished
@@ -110,7 +115,7 @@ def run_without_display(binary, args, timeout=120, env=None, cwd=None, wrapper=(
     run_env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
     workdir = tempfile.mkdtemp(prefix="reefward-e2e-")
     run_env["XDG_CONFIG_HOME"] = os.path.join(workdir, "config")
-    if binary.lower().endswith(".exe"):
+    if is_wine(binary):
         run_env.update(wine_environment(wine_prefix(), workdir))
         command = ["wine"] + command
     command = list(wrapper) + command
@@ -310,7 +315,7 @@ class Game:
                  pointer_at=None, env=None, window_manager=None, watch_windows=False, keyboard_layout=None,
                  data_folder=None):
         self.binary = os.path.abspath(binary)
-        self.wine = self.binary.lower().endswith(".exe")
+        self.wine = is_wine(self.binary)
         self.cwd = cwd or os.getcwd()
         self.extra_env = dict(env or {})
         # Where the pointer rests when the game starts. Xvfb puts it back at the screen centre when
@@ -788,11 +793,15 @@ class Game:
         return self.wait_for_shot(fills_screen, timeout, 0.5, step, "no full-screen picture")
 
 
-def run(test_functions):
-    """Runs each test function with the binary path; prints a closing count line and exits non-zero on failure."""
+def run(test_functions, native_only=None):
+    """Runs each test function with the binary path; prints a closing count line and exits non-zero on failure.
+    native_only maps the tests that cannot run under wine to the reason, which a .exe run prints instead."""
     binary = sys.argv[1]
     passed = failed = 0
     for test in test_functions:
+        if is_wine(binary) and test in (native_only or {}):
+            print(f"NOT RUN under wine: {test.__name__} ({native_only[test]})", flush=True)
+            continue
         started = time.time()
         try:
             test(binary)

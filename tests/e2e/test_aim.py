@@ -4,7 +4,7 @@ column is below, and a drop made where the slot marker shows lands in that slot.
 import math
 import time
 
-from harness import Game, fail, run
+from harness import Game, fail, is_wine, run
 from test_input_and_start import START, moved_columns
 from test_playthrough import (COLOUR_NAMES, FOCAL, HEIGHT, START_SECOND, WIDTH, Play, climb_route, climb_to,
                               colour_change, colour_type, column_top, game_for_seed, heading_towards,
@@ -37,7 +37,7 @@ def test_the_key_in_ws_place_swims_on_a_russian_keyboard(binary):
     # keys of an X layout it does not recognise, Russian alone among them, invented scan codes; with a
     # Latin layout as the second group, as Russian keyboards mostly have it, they keep their Latin
     # letters' virtual keys, which the game goes by where the scan code is unknown.
-    layout = "ru,us" if binary.lower().endswith(".exe") else "ru"
+    layout = "ru,us" if is_wine(binary) else "ru"
     swims_with(binary, "Cyrillic_tse", "ru: tse", layout=layout)
 
 

@@ -8,7 +8,6 @@ import contextlib
 import os
 import signal
 import subprocess
-import sys
 import time
 
 from harness import Game, Image, TestFailure, fail, run
@@ -306,9 +305,6 @@ if __name__ == "__main__":
     tests = [test_another_window_has_the_pointer_while_it_has_the_focus,
              test_a_key_let_go_in_another_window_is_let_go_in_the_game, test_no_turn_after_minimise_and_restore,
              test_no_turn_after_the_window_moves, test_without_a_window_manager_the_focus_follows_the_pointer]
-    if sys.argv[1].lower().endswith(".exe"):
-        # Windows keys go to the foreground window, which wine does not move with the pointer.
-        print("NOT RUN under wine: test_without_a_window_manager_the_focus_follows_the_pointer "
-              "(no focus that follows the pointer on Windows)", flush=True)
-        tests.remove(test_without_a_window_manager_the_focus_follows_the_pointer)
-    run(tests)
+    # Windows keys go to the foreground window, which wine does not move with the pointer.
+    run(tests, native_only={test_without_a_window_manager_the_focus_follows_the_pointer:
+                            "no focus that follows the pointer on Windows"})

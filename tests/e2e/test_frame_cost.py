@@ -7,7 +7,6 @@ pointer; the focus comes by events), with and without a window manager."""
 import contextlib
 import os
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -152,9 +151,5 @@ def test_a_playing_frame_waits_for_two_x_replies_at_most(binary):
 if __name__ == "__main__":
     tests = [test_still_and_hidden_games_cost_almost_nothing, test_a_frame_cap_holds_its_rate_and_costs_less,
              test_a_playing_frame_waits_for_two_x_replies_at_most]
-    if sys.argv[1].lower().endswith(".exe"):
-        # Under wine the X connection is wine's: the game's own code asks Windows, not X.
-        print("NOT RUN under wine: test_a_playing_frame_waits_for_two_x_replies_at_most (no X calls of the game's)",
-              flush=True)
-        tests.remove(test_a_playing_frame_waits_for_two_x_replies_at_most)
-    run(tests)
+    # Under wine the X connection is wine's: the game's own code asks Windows, not X.
+    run(tests, native_only={test_a_playing_frame_waits_for_two_x_replies_at_most: "no X calls of the game's"})

@@ -5,11 +5,9 @@ offer of C); a kept file of junk refused in one line, moved aside, and a fresh g
 import os
 import re
 import shutil
-import sys
 import tempfile
-import time
 
-from harness import Game, bubble_line_pixels, fail, run
+from harness import Game, bubble_line_pixels, fail, is_wine, run
 from test_game import QUARTER_TURN, carry_over_the_pyramid, look, rest_position, swim
 
 WIDTH, HEIGHT = 1280, 720
@@ -185,7 +183,7 @@ def test_a_game_kept_on_quitting_continues_and_a_fresh_start_offers_it(binary):
         if kept_bubbles_and_drops(kept_file(folder)) != (bubbles, 1):
             fail("fresh", "quitting the fresh game replaced the kept one")
     finally:
-        if binary.lower().endswith(".exe"):
+        if is_wine(binary):
             for name in ("kept-game.txt", "bests.txt"):
                 path = os.path.join(folder, name)
                 if os.path.exists(path):
@@ -221,7 +219,7 @@ def test_a_kept_file_of_junk_is_refused_moved_aside_and_the_game_starts_fresh(bi
             if f.read() != junk:
                 fail("aside", "the file moved aside is not the refused one")
     finally:
-        if folder and binary.lower().endswith(".exe"):
+        if folder and is_wine(binary):
             for name in ("kept-game.txt", "kept-game.txt.refused", "bests.txt"):
                 if os.path.exists(os.path.join(folder, name)):
                     os.remove(os.path.join(folder, name))

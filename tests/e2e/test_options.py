@@ -11,13 +11,9 @@ import subprocess
 import tempfile
 import time
 
-from harness import Game, fail, run, run_without_display, wine_app_data
+from harness import Game, fail, is_wine, run, run_without_display, wine_app_data
 
 USAGE_HINT = "Try 'reefward --help' for more information.\n"
-
-
-def is_wine(binary):
-    return binary.lower().endswith(".exe")
 
 
 def test_help_and_version_need_no_display(binary):

@@ -7,13 +7,9 @@ import stat
 import subprocess
 import tempfile
 
-from harness import Game, Image, fail, run
+from harness import Game, Image, fail, is_wine, run
 
 WIDTH, HEIGHT = 1280, 720
-
-
-def is_wine(binary):
-    return binary.lower().endswith(".exe")
 
 
 def unix_path(game, told):

@@ -4,14 +4,13 @@ the sea is heard from the start, taking the bubble sounds within 100 ms of the c
 fountain is louder in the ear on its side of the view. With no working sound device the game says so
 in one line on standard error, plays on and ends with status 0 on Escape."""
 import math
-import os
 import struct
 import tempfile
 import threading
 import time
 from pathlib import Path
 
-from harness import Game, fail, game_path, run
+from harness import Game, fail, game_path, is_wine, run
 from test_game import QUARTER_TURN, look, rest_position, swim
 
 RATE = 44100
@@ -124,7 +123,7 @@ def moment_of_output(game, text, step, timeout=60):
 
 def test_the_sea_the_take_and_the_fountain_are_heard(binary):
     with tempfile.TemporaryDirectory(prefix="reefward-sound-") as folder:
-        recording = Recording(folder, binary.lower().endswith(".exe"))
+        recording = Recording(folder, is_wine(binary))
         try:
             with Game(binary, env=recording.env) as game:
                 drawing(game)

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import Game, fail, run
+from harness import Game, fail, is_wine, run
 
 WATER = (26, 140, 153)  # the clear colour (0.1, 0.55, 0.6), the same as the fog's, in 8 bits
 FIRST_FRAME_COLUMN = 100  # inside the window at its created size as well as full screen
@@ -96,7 +96,7 @@ def test_the_first_frame_is_the_waters_colour(binary):
 
 
 def test_a_start_without_the_models_folder_says_so_once_and_goes_on(binary):
-    if binary.lower().endswith(".exe"):
+    if is_wine(binary):
         return  # the Windows game reads models from its own folder, wherever it is started
     empty = tempfile.mkdtemp(prefix="reefward-no-models-")
     try:

@@ -4,7 +4,6 @@ move; F1 shows and hides the controls; the overlay's line is a fortieth of the s
 at 800x600 and at 3840x2160."""
 import os
 import subprocess
-import sys
 import time
 
 from harness import Game, bubble_line_pixels, fail, run
@@ -173,11 +172,7 @@ def test_the_overlay_line_is_a_fortieth_of_the_screen(binary):
 if __name__ == "__main__":
     tests = [test_clear_win_and_play_again, test_p_stands_the_world_still, test_f1_shows_and_hides_the_controls,
              test_the_overlay_line_is_a_fortieth_of_the_screen]
-    if sys.argv[1].lower().endswith(".exe"):
-        # A wine prefix keeps the screen size it recorded for an earlier display, so a full-screen window
-        # there does not fill a screen of another size (and later games of the prefix inherit the size
-        # recorded here): the sizes are measured on the native build only.
-        print("NOT RUN under wine: test_the_overlay_line_is_a_fortieth_of_the_screen (other screen sizes)",
-              flush=True)
-        tests.remove(test_the_overlay_line_is_a_fortieth_of_the_screen)
-    run(tests)
+    # A wine prefix keeps the screen size it recorded for an earlier display, so a full-screen window
+    # there does not fill a screen of another size (and later games of the prefix inherit the size
+    # recorded here): the sizes are measured on the native build only.
+    run(tests, native_only={test_the_overlay_line_is_a_fortieth_of_the_screen: "other screen sizes"})
