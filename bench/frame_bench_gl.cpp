@@ -54,13 +54,16 @@ struct View {
 };
 
 // The start view, the pyramid from its open side, the mirror (the picture frame below the start
-// point) seen from above, and a view away from the pyramid and most scenery, without and with culling.
+// point) seen from above, a view away from the pyramid and most scenery, without and with culling,
+// and the fish against the pyramid looking away from it, where the drawn eye is worked out along the
+// whole line to the fish and leaves bubbles out.
 const View views[] = {
     {"start", {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f}, false},
     {"facing the pyramid", {-4.0f, 3.0f, 4.5f}, {1.0f, 2.0f, 4.5f}, false},
     {"mirror from above", {0.0f, 2.5f, 5.0f}, {0.0f, 0.0f, 0.0f}, false},
     {"facing away", {-3.0f, 0.0f, 4.5f}, {-8.0f, 0.0f, 4.5f}, false},
     {"facing away, culling on", {-3.0f, 0.0f, 4.5f}, {-8.0f, 0.0f, 4.5f}, true},
+    {"against the pyramid", {9.0f, 0.0f, 4.5f}, {4.0f, 0.0f, 4.5f}, false},
 };
 
 struct Spread {

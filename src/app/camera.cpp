@@ -299,16 +299,38 @@ bool hidesFish(const Vec3f& eye, const Vec3f& fish, const BubbleBall& ball)
     return nearest < ball.radius;
 }
 
+// The bubbles that can matter to an eye on the line from `from` to the fish. A ball farther from that
+// line than its radius and the larger of the near plane's reach and the fish's ball neither holds
+// such an eye, nor meets the space before its near plane, nor hides the fish (every line of sight to
+// the fish runs within the fish's radius of the line), so it can change nothing of the picture.
+std::vector<std::size_t> bubblesNearTheLine(const Vec3f& from, const Vec3f& fish,
+                                            const std::vector<BubbleBall>& bubbles, float reach)
+{
+    constexpr float rounding = 1.0e-3f;  // the eyes tried lie on the line only up to rounding
+    const Vec3f line = minus(fish, from);
+    const float lineSquared = dot(line, line);
+    const float beyond = std::max(reach, playerFishRadius) + rounding;
+    std::vector<std::size_t> near;
+    for (std::size_t i = 0; i < bubbles.size(); ++i) {
+        const Vec3f toBall = minus(bubbles[i].centre, from);
+        const float t = lineSquared > 0.0f ? std::clamp(dot(toBall, line) / lineSquared, 0.0f, 1.0f) : 0.0f;
+        const Vec3f offLine = {toBall.x - t * line.x, toBall.y - t * line.y, toBall.z - t * line.z};
+        if (length(offLine) < bubbles[i].radius + beyond) near.push_back(i);
+    }
+    return near;
+}
+
 // What the picture from this eye would take: the bubbles it leaves out, and the farthest near plane
-// that cuts neither the fish nor a bubble it keeps.
-DrawnView judgeEye(const Vec3f& eye, const Vec3f& fish, const std::vector<BubbleBall>& bubbles, float aspect)
+// that cuts neither the fish nor a bubble it keeps. Only the bubbles near the line can change either.
+DrawnView judgeEye(const Vec3f& eye, const Vec3f& fish, const std::vector<BubbleBall>& bubbles,
+                   const std::vector<std::size_t>& nearTheLine, float aspect)
 {
     const float perUnit = nearReachPerUnit(aspect);
     const float leastReach = perUnit * nearestNearPlane;
     const float nearestToFish = std::min(viewNearPlane, length(minus(fish, eye)) - playerFishRadius);
     DrawnView judged{eye, viewNearPlane, {}};
     float room = 1.0e30f;
-    for (std::size_t i = 0; i < bubbles.size(); ++i) {
+    for (const std::size_t i : nearTheLine) {
         const float off = length(minus(eye, bubbles[i].centre)) - bubbles[i].radius;
         if (off < leastReach || hidesFish(eye, fish, bubbles[i]))
             judged.leftOut.push_back(i);
@@ -345,7 +367,8 @@ DrawnView drawnView(const Camera& view, const std::vector<BubbleBall>& bubbles, 
     const Vec3f toFish = minus(view.centre, view.eye);
     const float distance = length(toFish);
     const float farthestPull = std::max(0.0f, 1.0f - closestEyeToFish(aspect) / distance);
-    DrawnView best = judgeEye(view.eye, view.centre, bubbles, aspect);
+    const std::vector<std::size_t> nearTheLine = bubblesNearTheLine(view.eye, view.centre, bubbles, reach);
+    DrawnView best = judgeEye(view.eye, view.centre, bubbles, nearTheLine, aspect);
     for (int step = 1; step <= pullSteps; ++step) {
         // Nothing left out and the near plane as far as the fish allows: no eye nearer the fish does better.
         if (best.leftOut.empty() &&
@@ -353,7 +376,7 @@ DrawnView drawnView(const Camera& view, const std::vector<BubbleBall>& bubbles, 
             break;
         const float t = farthestPull * static_cast<float>(step) / pullSteps;
         const Vec3f eye = {view.eye.x + t * toFish.x, view.eye.y + t * toFish.y, view.eye.z + t * toFish.z};
-        DrawnView judged = judgeEye(eye, view.centre, bubbles, aspect);
+        DrawnView judged = judgeEye(eye, view.centre, bubbles, nearTheLine, aspect);
         if (betterPicture(judged, best)) best = std::move(judged);
     }
     return best;
