@@ -258,8 +258,11 @@ def test_no_turn_after_the_window_moves(binary):
     with Game(binary, faketime=START) as game:
         wait_until_running(game)
         before = game.screenshot()
+        seen = len(game.events())
         game.xdotool("windowmove", game.window_id(), 200, 100)
-        time.sleep(2)
+        # Two whole seconds of frames told after the move: the frames that read the pointer first.
+        game.wait_for_event("swaps ", 60, "frames after the move", after=seen)
+        game.wait_for_event("swaps ", 60, "frames after the move", after=len(game.events()))
         after = window_content(game.screenshot(), 200, 100)
         # Only the window's left 1080 columns are still on the screen.
         moved = sum(abs(a - b) > 3 for a, b in zip(silhouette(before, VIEW_COLUMNS[:-200]),
