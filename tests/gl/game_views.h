@@ -156,6 +156,22 @@ inline CarryBubble setUpViews()
     return game.carryBubble;
 }
 
+// A test over the game's views: the game loaded once for the suite, and for each test the state the
+// views change saved, the views set up (the free bubble lying in lyingBubble) and the state put back.
+class GameViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadGameForViews(); }
+    void SetUp() override
+    {
+        saved = SavedGameState{};
+        lyingBubble = setUpViews();
+    }
+    void TearDown() override { restoreGameState(saved); }
+
+    SavedGameState saved;
+    CarryBubble lyingBubble;
+};
+
 // Everything a frame reads, as the view says; the clock and the random generator pinned.
 inline void prepareView(const ViewCase& view, bool exact, const CarryBubble& lyingBubble)
 {

@@ -116,20 +116,17 @@ struct AidCase {
 constexpr float aboveTheApex = 6.6f;
 const Vec3f apex{9.5f, 4.5f, 4.5f};
 
-class Aids : public ::testing::Test {
+class Aids : public GameViewTest {
 protected:
-    static void SetUpTestSuite() { loadGameForViews(); }
-
     void SetUp() override
     {
-        saved = SavedGameState{};
         savedBubbles = game.pyramid.bubbles;
-        lyingBubble = setUpViews();
+        GameViewTest::SetUp();
         clearBursts();
     }
     void TearDown() override
     {
-        restoreGameState(saved);
+        GameViewTest::TearDown();
         game.pyramid.bubbles = savedBubbles;
         clearBursts();
     }
@@ -234,8 +231,6 @@ protected:
         return cases;
     }
 
-    SavedGameState saved;
-    CarryBubble lyingBubble;
     std::vector<Wavorin::PyramidBubble> savedBubbles;
 };
 

@@ -40,21 +40,13 @@ float loadedNear()
     return projection[14] / (projection[10] - 1.0f);
 }
 
-class DrawnEye : public ::testing::Test {
+class DrawnEye : public GameViewTest {
 protected:
-    static void SetUpTestSuite() { loadGameForViews(); }
-    void SetUp() override
-    {
-        saved = SavedGameState{};
-        lyingBubble = setUpViews();
-    }
     void TearDown() override
     {
-        restoreGameState(saved);
+        GameViewTest::TearDown();
         onReshape(testWindowWidth, testWindowHeight);
     }
-    SavedGameState saved;
-    CarryBubble lyingBubble;
 };
 }  // namespace
 

@@ -222,21 +222,18 @@ std::vector<double> glStateNow()
     return state;
 }
 
-class ExactDrawing : public ::testing::Test {
+class ExactDrawing : public GameViewTest {
 protected:
-    static void SetUpTestSuite() { loadGameForViews(); }
-
     void SetUp() override
     {
-        saved = SavedGameState{};
         savedBoundScale = drawing.boundScale;
         savedBubbles = game.pyramid.bubbles;
-        lyingBubble = setUpViews();
+        GameViewTest::SetUp();
     }
 
     void TearDown() override
     {
-        restoreGameState(saved);
+        GameViewTest::TearDown();
         drawing.boundScale = savedBoundScale;
         game.pyramid.bubbles = savedBubbles;
         drawing.conservativeShapes = true;
@@ -350,8 +347,6 @@ protected:
         return differing;
     }
 
-    SavedGameState saved;
-    CarryBubble lyingBubble;
     float savedBoundScale = 1.0f;
     std::vector<Wavorin::PyramidBubble> savedBubbles;
 };

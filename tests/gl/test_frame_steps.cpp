@@ -12,18 +12,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-class FrameSteps : public ::testing::Test {
+class FrameSteps : public GameViewTest {
 protected:
-    static void SetUpTestSuite() { loadGameForViews(); }
     void SetUp() override
     {
-        saved = SavedGameState{};
         savedPyramid = game.pyramid;
-        lyingBubble = setUpViews();
+        GameViewTest::SetUp();
     }
     void TearDown() override
     {
-        restoreGameState(saved);
+        GameViewTest::TearDown();
         game.pyramid = savedPyramid;
         restartFishAnimation();
         restartCaustics();
@@ -46,9 +44,7 @@ protected:
         drawFrame();
     }
 
-    SavedGameState saved;
     Pyramid savedPyramid;
-    CarryBubble lyingBubble;
     bool focused = false;
 };
 

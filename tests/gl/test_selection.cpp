@@ -66,20 +66,17 @@ bool pickPointOf(const Vec3f& point, int& x, int& y)
     return true;
 }
 
-class Selection : public ::testing::Test {
+class Selection : public GameViewTest {
 protected:
-    static void SetUpTestSuite() { loadGameForViews(); }
-
     void SetUp() override
     {
         if (!onLlvmpipe()) GTEST_SKIP() << "GL's selection mode serves as the oracle on llvmpipe only";
-        saved = SavedGameState{};
-        lyingBubble = setUpViews();
+        GameViewTest::SetUp();
     }
 
     void TearDown() override
     {
-        if (onLlvmpipe()) restoreGameState(saved);
+        if (onLlvmpipe()) GameViewTest::TearDown();
     }
 
     // The pick points of a view: fixed ones, the free bubble and its mirror image, and a particle of
@@ -123,9 +120,6 @@ protected:
         prepareView(view, true, lyingBubble);
         return gameSelection(x, y, drawFrame);
     }
-
-    SavedGameState saved;
-    CarryBubble lyingBubble;
 };
 
 TEST_F(Selection, EveryViewAndPickPointGivesGlsOwnRecords)

@@ -21,19 +21,7 @@ bool recordsTake(const Records& records)
     return false;
 }
 
-class TakeAimAgainstPick : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { loadGameForViews(); }
-    void SetUp() override
-    {
-        saved = SavedGameState{};
-        lyingBubble = setUpViews();
-    }
-    void TearDown() override { restoreGameState(saved); }
-
-    SavedGameState saved;
-    CarryBubble lyingBubble;
-};
+using TakeAimAgainstPick = GameViewTest;
 
 // Views whose centre passes near the bubble or its mirror image, from near and far, the fish 5 ahead.
 std::vector<ViewCase> viewsAroundTheBubble(const Vec3f& bubble)
